@@ -1,0 +1,31 @@
+#include "CappedBody.h"
+
+#include <QNetworkReply>
+
+CappedBody::CappedBody(QNetworkReply *reply, qint64 cap)
+    : m_reply(reply)
+    , m_cap(cap)
+{
+    // Without a bound the reply queues whatever the network delivers faster than it is read.
+    reply->setReadBufferSize(kReadBuffer);
+    connect(reply, &QIODevice::readyRead, this, &CappedBody::read);
+}
+
+void CappedBody::read()
+{
+    // an aborted reply is closed and has nothing more to give
+    if (m_overCap || !m_reply->isOpen())
+        return;
+    if (m_body.size() + m_reply->bytesAvailable() > m_cap) {
+        m_overCap = true;
+        m_reply->abort();
+        return;
+    }
+    m_body += m_reply->readAll();
+}
+
+QByteArray CappedBody::take()
+{
+    read();
+    return m_overCap ? QByteArray() : std::move(m_body);
+}
