@@ -1,6 +1,7 @@
 #include "GeneratedMedia.h"
 #include "playback/engines/LibVlcPlayer.h"
 #include "playback/engines/ManifestSniff.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class VlcManifest : public ::testing::TestWithParam<ManifestRoute> { };
 TEST_P(VlcManifest, EndsInAnErrorWithoutCrashing)
 {
     const auto [name, live, path, contentType, key] = GetParam();
-    QFile fixture(QStringLiteral(ZELFOR_TEST_DATA "/dash/on-demand.mpd"));
+    QFile fixture(testDataPath(QStringLiteral("dash/on-demand.mpd")));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     MediaServer server;
     server.addFile(QString::fromLatin1(path), fixture.readAll(), contentType);
