@@ -1,5 +1,7 @@
 #include "HostileAnswers.h"
+#include "HostilePictures.h"
 #include "KitTestSupport.h"
+#include "LoopStall.h"
 #include "ManualClock.h"
 #include "PeakMemory.h"
 #include "RunTask.h"
@@ -54,6 +56,25 @@ protected:
         auto finished = std::make_shared<Finished>();
         loadInto(store.get(), server.url(path), owner, finished);
         return finished;
+    }
+
+    // Loads of every path at once, as a screen of logos asks, each shown at 100x100.
+    QList<std::shared_ptr<Finished>> loadAllAtOnce(const QStringList &paths)
+    {
+        QList<std::shared_ptr<Finished>> views;
+        for (const QString &path : paths) {
+            views.append(std::make_shared<Finished>());
+            loadInto(store.get(), server.url(path), nullptr, views.last(), [] {
+                return ImageStore::Shown { { 100, 100 }, false };
+            });
+        }
+        const bool done = QTest::qWaitFor(
+            [&] {
+            return std::all_of(views.begin(), views.end(), [](const auto &view) { return view->done; });
+            },
+            60000);
+        EXPECT_TRUE(done);
+        return views;
     }
 
     QTemporaryDir m_dir;
@@ -303,22 +324,54 @@ TEST_F(ImageStoreTest, HugePicturesShownSmallTakeLittleMemory)
         GTEST_SKIP() << "the sanitizers' allocators keep freed memory";
     // 5000x5000 decodes to 95 MiB at full size.
     server.serve("/huge.png", picture({ 5000, 5000 }));
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths.append(u"/huge.png?n=%1"_qs.arg(i));
     PeakMemory::reset();
     const qint64 before = PeakMemory::bytes();
-    // All asked for at once, as a screen of logos does; the views keep their pictures.
-    QList<std::shared_ptr<Finished>> views;
-    for (int i = 0; i < 12; ++i) {
-        views.append(std::make_shared<Finished>());
-        loadInto(store.get(), server.url(u"/huge.png?n=%1"_qs.arg(i)), nullptr, views.last(), [] {
-            return ImageStore::Shown { { 100, 100 }, false };
-        });
-    }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::all_of(views.begin(), views.end(), [](const auto &view) { return view->done; }); },
-        60000));
-    for (const auto &view : views)
+    // The views keep their pictures.
+    for (const auto &view : loadAllAtOnce(paths))
         EXPECT_EQ(view->image.size(), QSize(100, 100));
     EXPECT_LT(PeakMemory::bytes() - before, 160LL * 1024 * 1024);
+}
+
+struct DeclaredSizeRow {
+    const char *path;
+    QByteArray bytes;
+    QSize decoded; // none when refused
+};
+
+// Decoders size their own buffers by the size a picture declares, whatever the file holds:
+// a picture declaring more pixels than the bound is refused from its header. Within the
+// bound, even a lying progressive JPEG (whose decoder keeps the whole picture's
+// coefficients) costs little, and the main thread never stands still.
+TEST_F(ImageStoreTest, PicturesDeclaringTooManyPixelsAreRefusedBeforeDecoding)
+{
+    if (!PeakMemory::measurable())
+        GTEST_SKIP() << "the sanitizers' allocators keep freed memory";
+    const DeclaredSizeRow rows[] = {
+        // 538 bytes that libjpeg would take 3 GB for.
+        { "/progressive.jpg", HostilePicture::jpeg({ 32000, 32000 }, true), { 0, 0 } },
+        // One bit a pixel weighs 31 MB, but 1 GB once in colour to be scaled.
+        { "/flat.png", HostilePicture::flatPng({ 16000, 16000 }), { 0, 0 } },
+        { "/within.jpg", HostilePicture::jpeg({ 8192, 4096 }, true), { 100, 50 } },
+    };
+    QStringList paths;
+    for (const DeclaredSizeRow &row : rows) {
+        server.serve(QLatin1String(row.path), LoopbackResponse::file(row.bytes, "image/*"));
+        paths.append(QLatin1String(row.path));
+    }
+    PeakMemory::reset();
+    const qint64 before = PeakMemory::bytes();
+    const LoopStall stall;
+    const auto views = loadAllAtOnce(paths);
+    EXPECT_LT(stall.longest(), std::chrono::milliseconds(200));
+    EXPECT_LT(PeakMemory::bytes() - before, 1024LL * 1024 * 1024);
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        SCOPED_TRACE(rows[i].path);
+        EXPECT_EQ(views[i]->image.size(), rows[i].decoded);
+        EXPECT_EQ(store->hasFailed(server.url(paths[i])), rows[i].decoded.isEmpty());
+    }
 }
 
 } // namespace
