@@ -23,12 +23,11 @@
 // The one loader of pictures from the network: decoded pictures in memory, the
 // encoded answers on disk, and the addresses whose load failed. Pictures are decoded by
 // PictureDecoder, off the main thread. A permanent failure (a 4xx answer, a body over the
-// cap, data that is no picture of an allowed format or of an allowed size, a picture one
-// pixel wide or less) is not asked
-// for again until the caches are cleared; a passing one (refused, unknown host, time-out,
-// dropped connection, 5xx) is asked for again on a later request, at most once per
-// kRetryAfter. A picture is decoded no larger than the size it is shown at, and the
-// largest size asked for is kept. Used from the main thread.
+// cap, data that is no picture of an allowed format and size, a picture one pixel wide or
+// less) is not asked for again until the caches are cleared; a passing one (refused,
+// unknown host, time-out, dropped connection, 5xx) is asked for again on a later request,
+// at most once per kRetryAfter. A picture is decoded no larger than the size it is shown
+// at, and the largest size asked for is kept. Used from the main thread.
 class ImageStore : public QObject, public PictureCache {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@ struct DecodedPicture {
 // Decoding of pictures from a provider, which are hostile: only raster formats are decoded
 // (never SVG, whose pictures may read local files), and a picture whose declared size is
 // unknown or larger than kMaxPixels is refused before anything is decoded, since some
-// decoders size their own buffers by it. A decoded picture takes at most kDecodeLimitMiB.
+// decoders size their own buffers by it. A picture is decoded into at most kDecodeLimitMiB.
 namespace PictureDecoder {
 
 constexpr int kDecodeLimitMiB = 128;
