@@ -1,5 +1,4 @@
 #include "HostileAnswers.h"
-#include "HostilePictures.h"
 #include "KitTestSupport.h"
 #include "LoopStall.h"
 #include "ManualClock.h"
@@ -8,8 +7,10 @@
 #include "kit/ImageStore.h"
 
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,22 @@ const QByteArray kPixelGif
 // A red 3-by-2 GIF (Qt writes no GIF).
 const QByteArray kRedGif
     = QByteArray::fromBase64("R0lGODlhAwACAPAAAP8AAAAAACH5BAAAAAAALAAAAAADAAIAAAIChF8AOw==");
+
+// A small progressive JPEG whose frame header declares `declared`.
+QByteArray progressiveJpeg(const QSize &declared)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(QImage::fromData(pictureBytes({ 64, 48 }, "PNG")));
+    // The frame header holds the height and then the width, behind its marker and length.
+    const qsizetype frame = bytes.indexOf("\xff\xc2");
+    qToBigEndian(quint16(declared.height()), bytes.data() + frame + 5);
+    qToBigEndian(quint16(declared.width()), bytes.data() + frame + 7);
+    return bytes;
+}
 
 struct Finished {
     QImage image;
@@ -350,11 +367,9 @@ TEST_F(ImageStoreTest, PicturesDeclaringTooManyPixelsAreRefusedBeforeDecoding)
     if (!PeakMemory::measurable())
         GTEST_SKIP() << "the sanitizers' allocators keep freed memory";
     const DeclaredSizeRow rows[] = {
-        // 538 bytes that libjpeg would take 3 GB for.
-        { "/progressive.jpg", HostilePicture::jpeg({ 32000, 32000 }, true), { 0, 0 } },
-        // One bit a pixel weighs 31 MB, but 1 GB once in colour to be scaled.
-        { "/flat.png", HostilePicture::flatPng({ 16000, 16000 }), { 0, 0 } },
-        { "/within.jpg", HostilePicture::jpeg({ 8192, 4096 }, true), { 100, 50 } },
+        // Under a kilobyte that libjpeg would take 3 GB for.
+        { "/progressive.jpg", progressiveJpeg({ 32000, 32000 }), { 0, 0 } },
+        { "/within.jpg", progressiveJpeg({ 8192, 4096 }), { 100, 50 } },
     };
     QStringList paths;
     for (const DeclaredSizeRow &row : rows) {

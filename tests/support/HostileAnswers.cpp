@@ -6,25 +6,11 @@
 
 namespace {
 
-// Gives `body` in pieces of `size` bytes, then nothing.
-std::function<QByteArray()> piecesOf(const QByteArray &body, qsizetype size)
-{
-    auto at = std::make_shared<qsizetype>(0);
-    return [body, size, at] {
-        const QByteArray piece = body.mid(*at, size);
-        *at += piece.size();
-        return piece;
-    };
-}
-
-} // namespace
-
-namespace HostileAnswer {
-
-QByteArray deflatedZeros(qint64 size, bool gzip)
+// The gzip form of `size` zero bytes, deflated in pieces so the zeros never sit in memory.
+QByteArray gzippedZeros(qint64 size)
 {
     z_stream stream {};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
     QByteArray zeros(1024 * 1024, '\0');
     QByteArray out;
     QByteArray buffer(64 * 1024, '\0');
@@ -46,6 +32,21 @@ QByteArray deflatedZeros(qint64 size, bool gzip)
     deflateEnd(&stream);
     return out;
 }
+
+// Gives `body` in pieces of `size` bytes, then nothing.
+std::function<QByteArray()> piecesOf(const QByteArray &body, qsizetype size)
+{
+    auto at = std::make_shared<qsizetype>(0);
+    return [body, size, at] {
+        const QByteArray piece = body.mid(*at, size);
+        *at += piece.size();
+        return piece;
+    };
+}
+
+} // namespace
+
+namespace HostileAnswer {
 
 LoopbackResponse endless(const QByteArray &piece)
 {
@@ -78,7 +79,7 @@ LoopbackResponse huge(qint64 size, const QByteArray &piece)
 
 LoopbackResponse gzipBomb(qint64 inflatedSize)
 {
-    LoopbackResponse response = LoopbackResponse::json(deflatedZeros(inflatedSize, true));
+    LoopbackResponse response = LoopbackResponse::json(gzippedZeros(inflatedSize));
     response.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
     return response;
 }

@@ -23,8 +23,4 @@ LoopbackResponse truncated(const QByteArray &body, qint64 declaredSize);
 // Made-up bytes under the given status and content type.
 LoopbackResponse crafted(const QByteArray &body, const QByteArray &contentType, int status = 200);
 
-// `size` zero bytes deflated in a gzip or a zlib wrapper, in pieces so the zeros never sit
-// in memory.
-QByteArray deflatedZeros(qint64 size, bool gzip);
-
 } // namespace HostileAnswer
