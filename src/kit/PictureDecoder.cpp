@@ -12,6 +12,7 @@ bool isAllowedFormat(const QByteArray &format)
     return kRaster.contains(format.toLower());
 }
 
+// The size is known and its pixels are within the bound.
 bool isWithinBound(const QSize &declared)
 {
     return !declared.isEmpty() && qint64(declared.width()) * declared.height() <= PictureDecoder::kMaxPixels;
@@ -33,6 +34,7 @@ bool scalesSoundly(QImage::Format format)
     }
 }
 
+// Scaled from 32-bit pixels with alpha applied, which Qt scales right.
 QImage scaledDown(const QImage &picture, const QSize &target)
 {
     if (picture.isNull())
