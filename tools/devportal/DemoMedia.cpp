@@ -96,6 +96,7 @@ DemoMedia DemoMedia::prepare(const QString &folder, QString *problem)
     // Made in a folder of its own and renamed into place whole: a program that starts at the
     // same time reads either no clips or all of them, never a half-written one.
     const QFileInfo target(folder);
+    QDir().mkpath(target.absolutePath());
     QTemporaryDir scratch(target.absoluteFilePath() + QStringLiteral(".making-XXXXXX"));
     if (!scratch.isValid()) {
         *problem = QStringLiteral("cannot create a folder beside ") + folder;
