@@ -111,7 +111,7 @@ QString sha1Hex(const QString &text)
 
 Http::Http(HttpOptions options, QObject *parent)
     : QObject(parent)
-    , m_cache(std::move(options.cacheDir))
+    , m_cache(std::move(options.cacheDir), options.cacheBudget)
     , m_userAgent(std::move(options.userAgent))
     , m_sleep(std::move(options.sleep))
     , m_clock(options.clock ? options.clock : AppClock::system())
