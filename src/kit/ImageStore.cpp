@@ -1,5 +1,6 @@
 #include "ImageStore.h"
 
+#include "ImageDiskCache.h"
 #include "sources/CappedBody.h"
 #include "sources/PrivateFiles.h"
 
@@ -7,7 +8,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
@@ -86,10 +86,7 @@ ImageStore::ImageStore(const QString &cacheDir, std::function<QString()> userAge
     , m_bodyCap(bodyCap)
 {
     m_decoders.setMaxThreadCount(kDecoders);
-    auto *disk = new QNetworkDiskCache(m_network);
-    disk->setCacheDirectory(cacheDir);
-    disk->setMaximumCacheSize(kDiskBytes);
-    m_network->setCache(disk);
+    m_network->setCache(new ImageDiskCache(cacheDir, kDiskBytes, m_network));
     // Qt opens at most six connections per host by itself.
     m_network->setTransferTimeout(int(kTimeout.count()));
 }

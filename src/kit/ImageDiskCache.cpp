@@ -1,0 +1,62 @@
+#include "ImageDiskCache.h"
+
+#include "sources/BoundedFolder.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Qt's cache files; its prepared, still open ones are named alike.
+const QStringList kEntryNames { QStringLiteral("*.d") };
+
+} // namespace
+
+ImageDiskCache::ImageDiskCache(const QString &dir, qint64 budget, QObject *parent)
+    : QNetworkDiskCache(parent)
+{
+    setCacheDirectory(dir);
+    setMaximumCacheSize(budget);
+}
+
+void ImageDiskCache::insert(QIODevice *device)
+{
+    m_size += device->size();
+    if (m_trimming)
+        m_insertedWhileTrimming += device->size();
+    QNetworkDiskCache::insert(device);
+}
+
+void ImageDiskCache::clear()
+{
+    m_clearing = true;
+    QNetworkDiskCache::clear();
+    m_clearing = false;
+    m_size = 0;
+}
+
+qint64 ImageDiskCache::expire()
+{
+    // Qt's clear() empties the folder through this with a budget of 0.
+    if (m_clearing)
+        return QNetworkDiskCache::expire();
+    if (!m_trimming && (!m_measured || m_size >= maximumCacheSize()))
+        startTrim();
+    return m_size;
+}
+
+void ImageDiskCache::startTrim()
+{
+    m_trimming = true;
+    m_insertedWhileTrimming = 0;
+    // Down to nine tenths, so that the next trim waits for a tenth of the budget.
+    QtConcurrent::run(trimFolder, cacheDirectory(), maximumCacheSize() / 10 * 9, kEntryNames)
+        .then(this, [this](qint64 left) {
+            m_size = left + m_insertedWhileTrimming;
+            m_measured = true;
+            m_trimming = false;
+            emit trimmed(left);
+            // Pictures stored meanwhile passed the budget again.
+            if (m_size >= maximumCacheSize())
+                startTrim();
+        });
+}
