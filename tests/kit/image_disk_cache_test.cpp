@@ -1,3 +1,4 @@
+#include "FileTimes.h"
 #include "kit/ImageDiskCache.h"
 
 #include <QDateTime>
@@ -53,15 +54,6 @@ Stored stored(ImageDiskCache &cache, QHash<QString, int> &numbers)
     return found;
 }
 
-// Sets the file's last write and last read.
-void touch(const QString &path, const QDateTime &written, const QDateTime &read)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
-    ASSERT_TRUE(file.setFileTime(read, QFileDevice::FileAccessTime));
-}
-
 // A folder past the budget is trimmed on a worker thread to nine tenths of it, the least
 // recently used pictures first (a read is a use); a new picture stays, and clearing still
 // empties the folder.
@@ -79,7 +71,7 @@ TEST(ImageDiskCache, TrimsTheFolderToItsBudgetLeastRecentlyUsedFirst)
         ASSERT_EQ(stored(roomy, numbers).pictures.size(), 20U);
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
         for (auto file = numbers.cbegin(); file != numbers.cend(); ++file)
-            touch(file.key(), start.addSecs(file.value()),
+            setFileTimes(file.key(), start.addSecs(file.value()),
                 start.addSecs(file.value() == 2 ? 100 : file.value()));
     }
 

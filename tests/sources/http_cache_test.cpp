@@ -1,3 +1,4 @@
+#include "FileTimes.h"
 #include "LoopbackServer.h"
 #include "ManualClock.h"
 #include "TaskOutcome.h"
@@ -109,15 +110,6 @@ qint64 folderBytes(const QString &dir)
     return total;
 }
 
-// Sets when the file was last written and last read.
-void lastUsed(const QString &path, const QDateTime &when)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
-    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileAccessTime));
-}
-
 // A new body past the budget pushes out the least recently used ones (a read is a use); a
 // body larger than the whole budget is served but not kept, nor is its older copy.
 TEST(HttpCache, KeepsTheFolderWithinItsBudgetDroppingTheLeastRecentlyUsed)
@@ -135,8 +127,8 @@ TEST(HttpCache, KeepsTheFolderWithinItsBudgetDroppingTheLeastRecentlyUsed)
         = [&](const char *path) { return QFile::exists(cacheFile(http.cacheDir(), address(path))); };
     const QDateTime now = QDateTime::currentDateTimeUtc();
     ASSERT_TRUE(get("/a") && get("/b"));
-    lastUsed(cacheFile(http.cacheDir(), address("/a")), now.addSecs(-3 * 3600));
-    lastUsed(cacheFile(http.cacheDir(), address("/b")), now.addSecs(-2 * 3600));
+    setFileTimes(cacheFile(http.cacheDir(), address("/a")), now.addSecs(-3 * 3600), now.addSecs(-3 * 3600));
+    setFileTimes(cacheFile(http.cacheDir(), address("/b")), now.addSecs(-2 * 3600), now.addSecs(-2 * 3600));
 
     EXPECT_EQ(get("/a"), QByteArray(400, 'a'));
     EXPECT_EQ(get("/c"), QByteArray(400, 'c'));
@@ -149,8 +141,8 @@ TEST(HttpCache, KeepsTheFolderWithinItsBudgetDroppingTheLeastRecentlyUsed)
     EXPECT_EQ(get("/big"), big);
     EXPECT_FALSE(kept("/big"));
     EXPECT_TRUE(kept("/a") && kept("/c"));
-    lastUsed(cacheFile(http.cacheDir(), address("/a")), now.addSecs(-3600));
-    lastUsed(cacheFile(http.cacheDir(), address("/c")), now.addSecs(-1800));
+    setFileTimes(cacheFile(http.cacheDir(), address("/a")), now.addSecs(-3600), now.addSecs(-3600));
+    setFileTimes(cacheFile(http.cacheDir(), address("/c")), now.addSecs(-1800), now.addSecs(-1800));
     EXPECT_EQ(get("/d"), QByteArray(400, 'd'));
     EXPECT_LE(folderBytes(http.cacheDir()), 1000);
     EXPECT_TRUE(kept("/c") && kept("/d"));
