@@ -181,7 +181,7 @@ QCoro::Task<QByteArray> Http::get(QString address, std::chrono::milliseconds tim
     }
 }
 
-// Cache files reach tens of megabytes, so they are read and written off the main thread.
+// Cache files reach tens of megabytes, so they are read, written and trimmed off the main thread.
 QCoro::Task<QByteArray> Http::cachedGet(QString address, std::chrono::seconds ttl, bool force)
 {
     const HttpCache cache = m_cache;
