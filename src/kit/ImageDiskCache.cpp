@@ -20,10 +20,13 @@ ImageDiskCache::ImageDiskCache(const QString &dir, qint64 budget, QObject *paren
 
 void ImageDiskCache::insert(QIODevice *device)
 {
-    m_size += device->size();
-    if (m_trimming)
-        m_insertedWhileTrimming += device->size();
+    const qint64 size = device->size();
     QNetworkDiskCache::insert(device);
+    m_size += size;
+    if (m_trimming)
+        m_insertedWhileTrimming += size;
+    // Once the file is in the folder, so that the trim sees it.
+    trimWhenDue();
 }
 
 void ImageDiskCache::clear()
@@ -39,9 +42,14 @@ qint64 ImageDiskCache::expire()
     // Qt's clear() empties the folder through this with a budget of 0.
     if (m_clearing)
         return QNetworkDiskCache::expire();
+    trimWhenDue();
+    return m_size;
+}
+
+void ImageDiskCache::trimWhenDue()
+{
     if (!m_trimming && (!m_measured || m_size >= maximumCacheSize()))
         startTrim();
-    return m_size;
 }
 
 void ImageDiskCache::startTrim()
@@ -54,9 +62,7 @@ void ImageDiskCache::startTrim()
             m_size = left + m_insertedWhileTrimming;
             m_measured = true;
             m_trimming = false;
-            emit trimmed(left);
             // Pictures stored meanwhile passed the budget again.
-            if (m_size >= maximumCacheSize())
-                startTrim();
+            trimWhenDue();
         });
 }

@@ -13,16 +13,13 @@ public:
     void insert(QIODevice *device) override;
     void clear() override;
 
-signals:
-    // A trim has ended with this many bytes left in the folder.
-    void trimmed(qint64 bytesLeft);
-
 protected:
-    // The bytes held, as counted since the last trim; starts a trim when they are not
-    // known yet or pass the budget.
+    // The bytes held, as counted since the last trim.
     qint64 expire() override;
 
 private:
+    // Starts a trim when the bytes held are not known yet or pass the budget.
+    void trimWhenDue();
     void startTrim();
 
     qint64 m_size = 0;

@@ -5,7 +5,6 @@
 #include <QDirIterator>
 #include <QHash>
 #include <QNetworkCacheMetaData>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -63,11 +62,10 @@ TEST(ImageDiskCache, TrimsTheFolderToItsBudgetLeastRecentlyUsedFirst)
     constexpr qint64 kBudget = 64 * 1024;
     QHash<QString, int> numbers;
     {
+        // Its trims remove nothing.
         ImageDiskCache roomy(dir.path(), 1024 * 1024);
-        QSignalSpy measured(&roomy, &ImageDiskCache::trimmed);
         for (int n = 0; n < 20; ++n)
             store(roomy, n);
-        ASSERT_TRUE(measured.wait());
         ASSERT_EQ(stored(roomy, numbers).pictures.size(), 20U);
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
         for (auto file = numbers.cbegin(); file != numbers.cend(); ++file)
@@ -84,12 +82,13 @@ TEST(ImageDiskCache, TrimsTheFolderToItsBudgetLeastRecentlyUsedFirst)
     for (int n = *std::next(kept.begin()); n < 20; ++n)
         EXPECT_TRUE(kept.contains(n)) << n << " is newer than a kept one";
 
-    QSignalSpy trims(&cache, &ImageDiskCache::trimmed);
     store(cache, 20);
     store(cache, 21);
-    ASSERT_TRUE(trims.wait());
-    const Stored after = stored(cache, numbers);
-    EXPECT_LE(after.bytes, kBudget);
+    Stored after;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        after = stored(cache, numbers);
+        return after.bytes <= kBudget;
+    }));
     EXPECT_TRUE(after.pictures.contains(20) && after.pictures.contains(21));
 
     cache.clear();
