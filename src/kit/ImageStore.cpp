@@ -1,11 +1,11 @@
 #include "ImageStore.h"
 
+#include "ImageDiskCache.h"
 #include "sources/CappedBody.h"
 #include "sources/PrivateFiles.h"
 
 #include <algorithm>
 #include <QDir>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
@@ -39,10 +39,7 @@ ImageStore::ImageStore(const QString &cacheDir, std::function<QString()> userAge
     , m_bodyCap(bodyCap)
 {
     m_decoders.setMaxThreadCount(kDecoders);
-    auto *disk = new QNetworkDiskCache(m_network);
-    disk->setCacheDirectory(cacheDir);
-    disk->setMaximumCacheSize(kDiskBytes);
-    m_network->setCache(disk);
+    m_network->setCache(new ImageDiskCache(cacheDir, kDiskBytes, m_network));
     // Qt opens at most six connections per host by itself.
     m_network->setTransferTimeout(int(kTimeout.count()));
 }

@@ -111,7 +111,7 @@ QString sha1Hex(const QString &text)
 
 Http::Http(HttpOptions options, QObject *parent)
     : QObject(parent)
-    , m_cache(std::move(options.cacheDir))
+    , m_cache(std::move(options.cacheDir), options.cacheBudget)
     , m_userAgent(std::move(options.userAgent))
     , m_sleep(std::move(options.sleep))
     , m_clock(options.clock ? options.clock : AppClock::system())
@@ -181,7 +181,7 @@ QCoro::Task<QByteArray> Http::get(QString address, std::chrono::milliseconds tim
     }
 }
 
-// Cache files reach tens of megabytes, so they are read and written off the main thread.
+// Cache files reach tens of megabytes, so they are read, written and trimmed off the main thread.
 QCoro::Task<QByteArray> Http::cachedGet(QString address, std::chrono::seconds ttl, bool force)
 {
     const HttpCache cache = m_cache;

@@ -31,6 +31,7 @@ struct HttpResponse {
 // What an Http client is built from; empty functions and no clock take the real ones.
 struct HttpOptions {
     QString cacheDir;
+    qint64 cacheBudget = HttpCache::kBudget;
     std::function<QString()> userAgent;
     std::function<QCoro::Task<>(std::chrono::milliseconds)> sleep;
     AppClock *clock = nullptr;
