@@ -29,8 +29,12 @@ namespace {
 // playlist; that provider never answers a details request.
 class DetailsViews : public AppWindowTest {
 protected:
+    // Made once for the process: the shared state keeps the portal address it read first,
+    // whichever suite of this fixture runs first.
     static void SetUpTestSuite()
     {
+        if (portal)
+            return;
         provider = new XtreamProvider;
         provider->answer(u"get_vod_info"_qs, LoopbackResponse::stalled());
         provider->answer(u"get_series_info"_qs, LoopbackResponse::stalled());
@@ -46,12 +50,6 @@ protected:
         ASSERT_TRUE(
             std::holds_alternative<DeviceResponse>(runTask(programServices().app()->refreshDevice())));
     }
-    static void TearDownTestSuite()
-    {
-        delete portal;
-        delete provider;
-    }
-
     void SetUp() override
     {
         programServices().app()->setLanguage(u"en"_qs);
