@@ -84,14 +84,16 @@ QList<int> CatchUpDays::playableCounts(const std::optional<QList<EpgEntry>> &gui
             continue;
         const qint64 start = entry.start.toMSecsSinceEpoch();
         const qint64 end = entry.end.toMSecsSinceEpoch();
-        const auto first
-            = std::partition_point(starts.cbegin(), starts.cend(), [end](qint64 s) { return s >= end; });
-        const auto last
-            = std::partition_point(ends.cbegin(), ends.cend(), [start](qint64 e) { return e > start; });
+        const auto first = std::partition_point(starts.cbegin(), starts.cend(), [end](qint64 s) {
+            return s >= end;
+        }) - starts.cbegin();
+        const auto last = std::partition_point(ends.cbegin(), ends.cend(), [start](qint64 e) {
+            return e > start;
+        }) - ends.cbegin();
         if (first >= last)
             continue;
-        ++steps[first - starts.cbegin()];
-        --steps[last - ends.cbegin()];
+        ++steps[first];
+        --steps[last];
     }
     int running = 0;
     for (int day = 0; day < dayCount; ++day)
