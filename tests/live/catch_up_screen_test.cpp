@@ -1,4 +1,5 @@
 #include "../app/AppStateFixture.h"
+#include "HostileAnswers.h"
 #include "LayerStandIn.h"
 #include "PeakMemory.h"
 #include "UiBlockWatch.h"
@@ -266,7 +267,9 @@ TEST_P(CatchUpHostileGuide, CostsBoundedMemoryAndNeverBlocksTheScreen)
         GTEST_SKIP() << "the sanitizers keep freed memory";
     CatchUpRig rig("101");
     ASSERT_TRUE(rig.loaded());
-    rig.portal.server().serve(u"/player_api.php"_qs, LoopbackResponse::json(GetParam().body(rig.now)));
+    // Sent in pieces, so that the test's own server does not hold the main thread.
+    rig.portal.server().serve(u"/player_api.php"_qs,
+        HostileAnswer::slow(GetParam().body(rig.now), std::chrono::milliseconds(0), 256 * 1024));
     Catchup offer = *rig.channel.catchup;
     offer.days = GetParam().offerDays;
     rig.channel.catchup = offer;
@@ -281,6 +284,8 @@ TEST_P(CatchUpHostileGuide, CostsBoundedMemoryAndNeverBlocksTheScreen)
         ASSERT_TRUE(rig.dayShown()) << key;
     }
     QTest::qWait(0);
+    RecordProperty("peakMiB", int(PeakMemory::bytes() >> 20));
+    RecordProperty("longestBlockMs", int(blocks.longestMs()));
     EXPECT_LT(PeakMemory::bytes(), 1024LL * 1024 * 1024);
     EXPECT_LT(blocks.longestMs(), 200);
     EXPECT_EQ(rig.screen->day(), 2);
