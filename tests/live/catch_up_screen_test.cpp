@@ -1,8 +1,8 @@
 #include "../app/AppStateFixture.h"
 #include "HostileAnswers.h"
 #include "LayerStandIn.h"
+#include "LoopStall.h"
 #include "PeakMemory.h"
-#include "UiBlockWatch.h"
 #include "DevPortal.h"
 #include "app/Formatters.h"
 #include "live/CatchUpScreenModel.h"
@@ -275,7 +275,7 @@ TEST_P(CatchUpHostileGuide, CostsBoundedMemoryAndNeverBlocksTheScreen)
     rig.channel.catchup = offer;
     rig.app.state->push(Routes::Catchup { rig.channel });
     PeakMemory::reset();
-    const UiBlockWatch blocks;
+    const LoopStall stall;
     rig.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.screen->guideLoaded(); }, 60000));
     ASSERT_TRUE(rig.dayShown());
@@ -285,9 +285,10 @@ TEST_P(CatchUpHostileGuide, CostsBoundedMemoryAndNeverBlocksTheScreen)
     }
     QTest::qWait(0);
     RecordProperty("peakMiB", int(PeakMemory::bytes() >> 20));
-    RecordProperty("longestBlockMs", int(blocks.longestMs()));
+    RecordProperty("longestWorkMs", int(stall.longestWork().count()));
+    RecordProperty("longestStallMs", int(stall.longest().count()));
     EXPECT_LT(PeakMemory::bytes(), 1024LL * 1024 * 1024);
-    EXPECT_LT(blocks.longestMs(), 200);
+    EXPECT_LT(stall.longestWork(), std::chrono::milliseconds(200));
     EXPECT_EQ(rig.screen->day(), 2);
     EXPECT_LE(rig.rows().size(), XtreamClient::kGuideEntriesKept);
 }
