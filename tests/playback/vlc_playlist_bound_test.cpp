@@ -1,0 +1,98 @@
+#include "GeneratedMedia.h"
+#include "HostileAnswers.h"
+#include "LoopbackServer.h"
+#include "PeakMemory.h"
+#include "playback/engines/LibVlcPlayer.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Far below what an unbounded reader takes of these answers within seconds (gigabytes).
+constexpr qint64 kMemoryBound = 512LL * 1024 * 1024;
+
+const QByteArray kHlsHead = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n"_ba;
+
+// Entries of a playlist, repeated to 64 KiB, none of which can play.
+QByteArray entries(const QByteArray &entry)
+{
+    return entry.repeated(64 * 1024 / entry.size());
+}
+
+LoopbackResponse endlessAfter(const QByteArray &head, const QByteArray &entry)
+{
+    LoopbackResponse answer = HostileAnswer::endless(entries(entry));
+    answer.body = head;
+    return answer;
+}
+
+const QByteArray kUnplayable = "#EXTINF:1.0,\nhttp://127.0.0.1:9/s.ts\n"_ba;
+
+struct BoundCase {
+    const char *name;
+    bool live;
+    QList<LoopbackResponse> (*answers)(); // to the requests in turn, the last one repeated
+    int cutOff; // streamed answers the player closes before the check
+};
+
+void PrintTo(const BoundCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class VlcPlaylistBound : public ::testing::TestWithParam<BoundCase> { };
+
+// A playlist libVLC reads itself, at a film's address, costs a bounded amount of memory however
+// long the answer runs, at the first read as at the adaptive module's reloads: the player stops
+// reading and closes the answer.
+TEST_P(VlcPlaylistBound, CostsBoundedMemory)
+{
+    if (!PeakMemory::measurable())
+        GTEST_SKIP() << "the sanitizers' allocators keep freed memory";
+    const BoundCase &row = GetParam();
+    ASSERT_TRUE(GeneratedMedia::instance().ok);
+    LoopbackServer server;
+    ASSERT_TRUE(server.isListening());
+    server.serveSequence(QStringLiteral("/film.mkv"), row.answers());
+    EngineRig rig(nullptr, [] { return std::make_unique<LibVlcPlayer>(QStringList { "--aout=adummy" }); });
+    PeakMemory::reset();
+    const qint64 before = PeakMemory::bytes();
+    PlayItem item = playItem(QString::fromLatin1(row.name), row.live);
+    item.url = server.url(QStringLiteral("/film.mkv"));
+    item.ext = QStringLiteral("mkv");
+    rig.engine->play(item);
+    const auto spent = [&] { return PeakMemory::bytes() - before; };
+    EXPECT_TRUE(pumpUntil(
+        rig.clock, [&] { return spent() > kMemoryBound || server.streamsClosedByClient() >= row.cutOff; },
+        60000));
+    EXPECT_LT(spent(), kMemoryBound);
+    rig.engine->stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, VlcPlaylistBound,
+    ::testing::Values(
+        BoundCase { "EndlessM3u", false,
+            [] { return QList { endlessAfter("#EXTM3U\n", "#EXTINF:-1,Entry\nhttp://127.0.0.1:9/a.ts\n") }; },
+            1 },
+        BoundCase { "EndlessHls", false, [] { return QList { endlessAfter(kHlsHead, kUnplayable) }; }, 1 },
+        BoundCase { "HugeLiveHls", true,
+            [] {
+    constexpr qint64 kSize = 100LL * 1024 * 1024;
+    LoopbackResponse answer = HostileAnswer::huge(kSize - kHlsHead.size(), entries(kUnplayable));
+    answer.body = kHlsHead;
+    answer.declaredLength = kSize;
+    return QList { answer };
+                   },
+            2 },
+        // A live playlist of a clip that plays, endless once reloaded.
+        BoundCase { "EndlessHlsReload", false,
+            [] {
+    const QByteArray clip = GeneratedMedia::instance().server.url("/clip.ts").toUtf8();
+    return QList { LoopbackResponse::file(
+                       kHlsHead + "#EXTINF:1.0,\n" + clip + '\n', "application/vnd.apple.mpegurl"),
+        endlessAfter(kHlsHead, "#EXTINF:1.0,\n" + clip + '\n') };
+                   },
+            1 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
