@@ -69,30 +69,39 @@ TEST_P(VlcPlaylistBound, CostsBoundedMemory)
     rig.engine->stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, VlcPlaylistBound,
-    ::testing::Values(
-        BoundCase { "EndlessM3u", false,
-            [] { return QList { endlessAfter("#EXTM3U\n", "#EXTINF:-1,Entry\nhttp://127.0.0.1:9/a.ts\n") }; },
-            1 },
-        BoundCase { "EndlessHls", false, [] { return QList { endlessAfter(kHlsHead, kUnplayable) }; }, 1 },
-        BoundCase { "HugeLiveHls", true,
-            [] {
+QList<LoopbackResponse> endlessM3u()
+{
+    return { endlessAfter("#EXTM3U\n", "#EXTINF:-1,Entry\nhttp://127.0.0.1:9/a.ts\n") };
+}
+
+QList<LoopbackResponse> endlessHls()
+{
+    return { endlessAfter(kHlsHead, kUnplayable) };
+}
+
+QList<LoopbackResponse> hugeLiveHls()
+{
     constexpr qint64 kSize = 100LL * 1024 * 1024;
     LoopbackResponse answer = HostileAnswer::huge(kSize - kHlsHead.size(), entries(kUnplayable));
     answer.body = kHlsHead;
     answer.declaredLength = kSize;
-    return QList { answer };
-                   },
-            2 },
-        // A live playlist of a clip that plays, endless once reloaded.
-        BoundCase { "EndlessHlsReload", false,
-            [] {
-    const QByteArray clip = GeneratedMedia::instance().server.url("/clip.ts").toUtf8();
-    return QList { LoopbackResponse::file(
-                       kHlsHead + "#EXTINF:1.0,\n" + clip + '\n', "application/vnd.apple.mpegurl"),
-        endlessAfter(kHlsHead, "#EXTINF:1.0,\n" + clip + '\n') };
-                   },
-            1 }),
+    return { answer };
+}
+
+// A live playlist of a clip that plays, endless once reloaded, and then without the tags that
+// tell a playlist from its first bytes.
+QList<LoopbackResponse> endlessReload()
+{
+    const QByteArray entry
+        = "#EXTINF:1.0,\n" + GeneratedMedia::instance().server.url("/clip.ts").toUtf8() + '\n';
+    return { LoopbackResponse::file(kHlsHead + entry, "application/vnd.apple.mpegurl"),
+        endlessAfter("#EXTM3U\n", entry) };
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, VlcPlaylistBound,
+    ::testing::Values(BoundCase { "EndlessM3u", false, endlessM3u, 1 },
+        BoundCase { "EndlessHls", false, endlessHls, 1 }, BoundCase { "HugeLiveHls", true, hugeLiveHls, 2 },
+        BoundCase { "EndlessHlsReload", false, endlessReload, 1 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vlc_demux.h>
 #include <vlc_plugin.h>
 #include <vlc_stream.h>
+#include <vlc_variables.h>
 
 #include "StreamSignature.h"
 
@@ -102,22 +103,31 @@ int guard(stream_t *stream, uint64_t limit)
     return VLC_SUCCESS;
 }
 
-// Asked by name, in place of libVLC's cache, for every source opened: media goes on to the
-// cache, anything else is bounded. Unnamed, it runs before every other stream filter and leaves
-// none to run after it: libVLC's playlist readers, decompressors and the like never see a
-// provider's bytes.
+// Marks a source this module has judged.
+constexpr char kJudged[] = "zelfor-judged";
+
+bool judgedBelow(stream_t *stream)
+{
+    for (stream_t *source = stream->p_source; source; source = source->p_source)
+        if (var_Type(source, kJudged) != 0)
+            return true;
+    return false;
+}
+
+// First asked for every source libVLC opens, the adaptive module's playlists included, in place
+// of its cache: media goes on to the cache, anything else is bounded. Asked again above the cache,
+// it leaves no other stream filter to run: libVLC's playlist readers, decompressors and the like
+// never see a provider's bytes.
 int openFilter(vlc_object_t *object)
 {
     auto *stream = reinterpret_cast<stream_t *>(object);
-    const bool asCache = object->obj.force;
     if (stream->p_source->pf_read == readGuarded)
-        return asCache ? VLC_EGENERIC : VLC_ETIMEOUT;
-    const StreamKind kind = judge(stream->p_source);
-    if (asCache)
-        return kind == StreamKind::media ? VLC_EGENERIC : guard(stream, kPlaylistBytes);
-    if (kind == StreamKind::other)
         return VLC_ETIMEOUT;
-    return guard(stream, kind == StreamKind::hls ? kPlaylistBytes : std::numeric_limits<uint64_t>::max());
+    if (judgedBelow(stream))
+        return guard(stream, std::numeric_limits<uint64_t>::max());
+    const StreamKind kind = judge(stream->p_source);
+    var_Create(stream->p_source, kJudged, VLC_VAR_BOOL);
+    return kind == StreamKind::media ? VLC_EGENERIC : guard(stream, kPlaylistBytes);
 }
 
 void closeFilter(vlc_object_t *object)
