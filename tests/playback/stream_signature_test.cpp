@@ -10,15 +10,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QList<qsizetype> g_asked;
-
-StreamKind kindOf(const QByteArray &bytes)
+// The kind of a stream of these bytes, and the sizes the judge peeked at.
+std::pair<StreamKind, QList<qsizetype>> judged(const QByteArray &bytes)
 {
-    g_asked.clear();
-    return judgeStream([&bytes](qsizetype size) {
-        g_asked.append(size);
+    QList<qsizetype> asked;
+    const StreamKind kind = judgeStream([&](qsizetype size) {
+        asked.append(size);
         return QByteArrayView(bytes).first(std::min(size, bytes.size()));
     });
+    return { kind, asked };
 }
 
 QByteArray transportPackets(int count, qsizetype size = 188, const QByteArray &prefix = {})
@@ -93,19 +93,17 @@ TEST(StreamSignature, TellsMediaAndHlsFromEverythingElse)
         { "id3 longer than the look", id3(kMp3, kMaxJudgedBytes), StreamKind::other },
     };
     for (const auto &row : rows)
-        EXPECT_EQ(kindOf(row.bytes), row.kind) << row.name;
+        EXPECT_EQ(judged(row.bytes).first, row.kind) << row.name;
 }
 
 // A live stream gives its bytes slowly: the judge asks for no more than its kind needs.
 TEST(StreamSignature, PeeksOnlyAsFarAsTheKindNeeds)
 {
-    kindOf("\x1A\x45\xDF\xA3"_ba + QByteArray(100000, '\0'));
-    const qsizetype signature = g_asked.value(0);
-    EXPECT_EQ(g_asked, QList<qsizetype>({ signature }));
-    kindOf(transportPackets(600));
-    EXPECT_LE(g_asked.last(), 3 * 204 + 4);
-    kindOf(kHlsMedia + QByteArray(100000, '\n'));
-    EXPECT_LE(g_asked.last(), 8192);
+    const QList<qsizetype> matroska = judged("\x1A\x45\xDF\xA3"_ba + QByteArray(100000, '\0')).second;
+    EXPECT_EQ(matroska.size(), 1);
+    EXPECT_LE(matroska.value(0), 64);
+    EXPECT_LE(judged(transportPackets(600)).second.last(), 3 * 204 + 4);
+    EXPECT_LE(judged(kHlsMedia + QByteArray(100000, '\n')).second.last(), 8192);
 }
 
 } // namespace
