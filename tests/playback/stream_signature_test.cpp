@@ -1,3 +1,4 @@
+#include "HostileMedia.h"
 #include "playback/engines/StreamSignature.h"
 
 #include <QByteArray>
@@ -76,7 +77,8 @@ TEST(StreamSignature, TellsMediaAndHlsFromEverythingElse)
         { "hls tags beyond the adaptive module's look",
             "#EXTM3U\n"_ba + QByteArray(9000, '#') + '\n' + kHlsMedia.mid(8), StreamKind::other },
         { "hls after a byte-order mark", "\xEF\xBB\xBF"_ba + kHlsMedia, StreamKind::other },
-        { "xml", "<?xml version=\"1.0\"?>"_ba + kMpd, StreamKind::other },
+        { "dash manifest", HostileMedia::dashManifest(u"http://h/"_s, u"s.mp4"_s), StreamKind::other },
+        { "smooth streaming manifest", HostileMedia::smoothManifest(u"http://h/"_s), StreamKind::other },
         { "200 spaces, then markup", QByteArray(200, ' ') + kMpd, StreamKind::other },
         { "100 new lines, then markup", QByteArray(100, '\n') + kMpd, StreamKind::other },
         { "byte-order mark, then markup", "\xEF\xBB\xBF"_ba + kMpd, StreamKind::other },
