@@ -108,4 +108,24 @@ TEST(StreamSignature, PeeksOnlyAsFarAsTheKindNeeds)
     EXPECT_LE(judged(kHlsMedia + QByteArray(100000, '\n')).second.last(), 8192);
 }
 
+// Encrypted bytes are not taken for text, which any playlist is, in any encoding.
+TEST(StreamSignature, TellsTextFromOpaqueBytes)
+{
+    const QByteArray utf16 = QByteArray(reinterpret_cast<const char *>(u"#EXTM3U\n#EXTINF"), 32);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool text;
+    } rows[] = {
+        { "playlist", kHlsMedia, true },
+        { "after a byte-order mark", "\xEF\xBB\xBF"_ba + kHlsMedia, true },
+        { "utf-16", utf16, true },
+        { "utf-16 big-endian, marked", "\xFE\xFF"_ba + QByteArray(utf16).remove(0, 1), true },
+        { "ciphertext", QByteArray::fromHex("8f3a1c77e04b92d15a6e0c33b9f7214d"), false },
+        { "binary after a printable start", "#EXTM3U\x01\x02\x03\x04\x05\x06\x07\x08\x09"_ba, false },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(startsAsText(row.bytes), row.text) << row.name;
+}
+
 } // namespace

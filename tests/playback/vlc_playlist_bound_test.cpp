@@ -98,10 +98,20 @@ QList<LoopbackResponse> endlessReload()
         endlessAfter("#EXTM3U\n", entry) };
 }
 
+// The same playlist, then bytes that are neither media nor text without end.
+QList<LoopbackResponse> endlessOpaqueReload()
+{
+    QByteArray opaque(64 * 1024, '\0');
+    for (qsizetype at = 0; at < opaque.size(); ++at)
+        opaque[at] = char(at * 151 + 7);
+    return { endlessReload().constFirst(), HostileAnswer::endless(opaque) };
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, VlcPlaylistBound,
     ::testing::Values(BoundCase { "EndlessM3u", false, endlessM3u, 1 },
         BoundCase { "EndlessHls", false, endlessHls, 1 }, BoundCase { "HugeLiveHls", true, hugeLiveHls, 2 },
-        BoundCase { "EndlessHlsReload", false, endlessReload, 1 }),
+        BoundCase { "EndlessHlsReload", false, endlessReload, 1 },
+        BoundCase { "EndlessOpaqueReload", false, endlessOpaqueReload, 1 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

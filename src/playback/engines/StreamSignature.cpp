@@ -168,3 +168,23 @@ StreamKind judgeStream(const std::function<QByteArrayView(qsizetype)> &peek)
         asked = needed;
     }
 }
+
+bool startsAsText(QByteArrayView head)
+{
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return true;
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.sliced(3);
+    const QByteArrayView first = head.first(std::min<qsizetype>(head.size(), kSignatureBytes));
+    const auto isText = [](char byte) {
+        return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\r' || byte == '\n';
+    };
+    // UTF-16 without a byte-order mark: every other byte zero.
+    const auto alternate = [&](qsizetype zeroAt) {
+        for (qsizetype at = 0; at < first.size(); ++at)
+            if (at % 2 == zeroAt ? first[at] != 0 : !isText(first[at]))
+                return false;
+        return true;
+    };
+    return std::all_of(first.begin(), first.end(), isText) || alternate(0) || alternate(1);
+}

@@ -16,3 +16,7 @@ inline constexpr qsizetype kMaxJudgedBytes = 64 * 1024;
 // `peek(n)` gives the stream's first n bytes, fewer at its end. It is asked for a few bytes
 // first and for more only as long as the bytes seen leave the kind open.
 StreamKind judgeStream(const std::function<QByteArrayView(qsizetype)> &peek);
+
+// Whether a stream's first bytes read as text, in UTF-8 or UTF-16: a playlist or a manifest
+// could. Encrypted or compressed bytes do not.
+bool startsAsText(QByteArrayView head);

@@ -29,14 +29,19 @@ constexpr int kFirstOfAll = 1000000;
 constexpr int kBelowAdaptive = 11;
 // The most bytes of a playlist read; the player never plays a playlist's entries.
 constexpr uint64_t kPlaylistBytes = 4 * 1024 * 1024;
+// The most bytes of a source that is neither media nor text: an encrypted segment.
+constexpr uint64_t kOpaqueBytes = 64 * 1024 * 1024;
+
+QByteArrayView peek(stream_t *stream, qsizetype size)
+{
+    const uint8_t *bytes = nullptr;
+    const ssize_t got = vlc_stream_Peek(stream, &bytes, size_t(size));
+    return QByteArrayView(bytes, std::max<ssize_t>(got, 0));
+}
 
 StreamKind judge(stream_t *stream)
 {
-    return judgeStream([stream](qsizetype size) {
-        const uint8_t *peek = nullptr;
-        const ssize_t got = vlc_stream_Peek(stream, &peek, size_t(size));
-        return QByteArrayView(peek, std::max<ssize_t>(got, 0));
-    });
+    return judgeStream([stream](qsizetype size) { return peek(stream, size); });
 }
 
 // A timeout ends libVLC's search at this module: no other module gets the stream.
@@ -115,9 +120,9 @@ bool judgedBelow(stream_t *stream)
 }
 
 // First asked for every source libVLC opens, the adaptive module's playlists included, in place
-// of its cache: media goes on to the cache, anything else is bounded. Asked again above the cache,
-// it leaves no other stream filter to run: libVLC's playlist readers, decompressors and the like
-// never see a provider's bytes.
+// of its cache: media goes on to the cache; anything else is read up to a bound, the smaller one
+// for text, which a playlist is. Asked again above the cache, it leaves no other stream filter to
+// run: libVLC's playlist readers, decompressors and the like never see a provider's bytes.
 int openFilter(vlc_object_t *object)
 {
     auto *stream = reinterpret_cast<stream_t *>(object);
@@ -127,7 +132,10 @@ int openFilter(vlc_object_t *object)
         return guard(stream, std::numeric_limits<uint64_t>::max());
     const StreamKind kind = judge(stream->p_source);
     var_Create(stream->p_source, kJudged, VLC_VAR_BOOL);
-    return kind == StreamKind::media ? VLC_EGENERIC : guard(stream, kPlaylistBytes);
+    if (kind == StreamKind::media)
+        return VLC_EGENERIC;
+    const bool opaque = kind == StreamKind::other && !startsAsText(peek(stream->p_source, 64));
+    return guard(stream, opaque ? kOpaqueBytes : kPlaylistBytes);
 }
 
 void closeFilter(vlc_object_t *object)
