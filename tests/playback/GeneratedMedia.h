@@ -56,6 +56,11 @@ private:
     {
         serve("/clip.mp4", "video/mp4");
         const QByteArray ts = serve("/clip.ts", "video/mp2t");
+        // The stream as an HLS film of one segment.
+        server.addFile("/clip.m3u8",
+            "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXTINF:10.0,\n"
+                + server.url("/clip.ts").toUtf8() + "\n#EXT-X-ENDLIST\n",
+            "application/vnd.apple.mpegurl");
         // About 3 s of the stream, cut on a packet boundary.
         server.addLiveStream("/live.ts", ts.left(ts.size() / 3 / 188 * 188), "video/mp2t");
         serve("/dual.mkv", "video/x-matroska");
