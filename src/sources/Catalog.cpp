@@ -138,6 +138,8 @@ std::shared_ptr<CatalogLoad> Catalog::startLoad(const Playlist &playlist, Conten
     if (force)
         m_generations.insert(key, ++m_lastGeneration);
     running->generation = generationOf(key);
+    if (force)
+        emit outdated();
     // Runs on by itself; awaiters wait for its finished() signal.
     runLoad(running, playlist, type, force);
     return running;
@@ -380,6 +382,7 @@ void Catalog::reset()
     m_epgCache.clear();
     m_accounts.clear();
     m_fallback.clear();
+    emit outdated();
 }
 
 OptText Catalog::liveM3u8Url(const QString &url)

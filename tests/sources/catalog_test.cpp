@@ -10,6 +10,7 @@
 #include "sources/XtreamClient.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <QTest>
 
@@ -454,6 +455,20 @@ http://127.0.0.1:1/series/d.mkv
         (QStringList { "Show S01E01", "Show S01E03", "Show S01E03 again" }));
     EXPECT_EQ(catalog.episodeItem(m3u(), show, info.episodesBySeason.value(2).first()).url,
         u"http://127.0.0.1:1/series/b.mkv");
+}
+
+// What a screen made ahead read goes out of date with a reset or a forced load, not a plain one.
+TEST_F(CatalogTest, ResetsAndForcedLoadsAreAnnounced)
+{
+    server.serve(QStringLiteral("/list.m3u"), LoopbackResponse::text(kM3u));
+    QSignalSpy outdated(&catalog, &Catalog::outdated);
+    load(m3u(), ContentType::live);
+    load(m3u(), ContentType::movie);
+    EXPECT_EQ(outdated.count(), 0);
+    load(m3u(), ContentType::live, true);
+    EXPECT_EQ(outdated.count(), 1);
+    catalog.reset();
+    EXPECT_EQ(outdated.count(), 2);
 }
 
 TEST_F(CatalogTest, ResetEmptiesCachesAndReloadsFromTheDiskCache)
