@@ -108,7 +108,8 @@ QCoro::Task<SectionPtr> Catalog::load(Playlist playlist, ContentType type, bool 
     }
     const QString runKey = loadKey(playlist, type);
     std::shared_ptr<CatalogLoad> running = force ? nullptr : m_inflight.value(runKey);
-    if (!running) {
+    // A load that a reset or a forced load overtook brings what is out of date.
+    if (!running || !isLatest(playlist, *running)) {
         running = startLoad(playlist, type, force);
         m_inflight.insert(runKey, running);
     }

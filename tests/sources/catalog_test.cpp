@@ -222,8 +222,11 @@ TEST_F(CatalogTest, OvertakenLoadsAnswerTheirCallersButStoreNothing)
     auto running = catalog.load(m3u(), ContentType::live, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 3; }));
     catalog.reset();
+    // Nor does a load asked after the reset while it runs join it.
+    auto afterReset = catalog.load(m3u(), ContentType::live, false);
     const SectionPtr acrossReset = runTask(std::move(running));
     EXPECT_EQ(names(acrossReset->all), (QStringList { "Alpha", "Beta" }));
+    EXPECT_NE(runTask(std::move(afterReset)), acrossReset);
     EXPECT_NE(load(m3u(), ContentType::live), acrossReset);
 
     // Nor does a login that answers after the reset.
