@@ -28,10 +28,10 @@ QCoro::Task<std::invoke_result_t<Decode, QByteArray>> fetchList(
     using List = std::invoke_result_t<Decode, QByteArray>;
     co_return co_await http.cachedGetDecoded(XtreamClient::apiURL(playlist, action, QString()),
         seconds(XtreamClient::kListTtl), force, [decode](QByteArray body) -> QCoro::Task<List> {
-            if (!XtreamClient::checkListBody(body))
-                co_return List();
-            co_return co_await offThread(
-                [decode, body = std::move(body)]() mutable { return decode(std::move(body)); });
+            // Even the check may read the whole body: it runs off the main thread too.
+            co_return co_await offThread([decode, body = std::move(body)]() mutable {
+                return XtreamClient::checkListBody(body) ? decode(std::move(body)) : List();
+            });
         });
 }
 

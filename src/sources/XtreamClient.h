@@ -108,9 +108,9 @@ QList<EpgEntry> guideTable(const QByteArray &body);
 VodInfo parseVodInfo(const QByteArray &body);
 SeriesInfo parseSeriesInfo(const QByteArray &body);
 
-// At most `limit` UTF-8 bytes of the first usable key's text.
+// The first usable key's text, kept under `bound`; a dropped text is not usable.
 OptText firstText(const simdjson::dom::object *object, std::initializer_list<std::string_view> keys,
-    qsizetype limit = TextBounds::kLongText);
+    TextBounds::Bound bound = TextBounds::kLongText);
 OptText decodeText(const OptText &text);
 // Seconds since 1970 as a date; nothing when not finite or beyond the year 9999.
 std::optional<QDateTime> dateFromSeconds(double seconds);
