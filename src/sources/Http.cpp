@@ -155,13 +155,14 @@ QByteArray Http::userAgentHeader() const
     return agent.isEmpty() ? QByteArrayLiteral(" ") : agent;
 }
 
-QCoro::Task<QByteArray> Http::get(QString address, std::chrono::milliseconds timeout, CancelToken cancel)
+QCoro::Task<QByteArray> Http::get(
+    QString address, std::chrono::milliseconds timeout, CancelToken cancel, std::optional<qint64> bodyCap)
 {
     QNetworkRequest request = baseRequest(requestUrl(address));
     request.setRawHeader("Accept", "*/*");
     int attempt = 0;
     for (;;) {
-        Exchange answer = co_await send(request, std::nullopt, timeout, m_bodyCap, cancel);
+        Exchange answer = co_await send(request, std::nullopt, timeout, bodyCap.value_or(m_bodyCap), cancel);
         if (answer.failure) {
             if (answer.failure->isTimeoutOrConnectionLost() && attempt < kMaxTransportRetries) {
                 ++attempt;

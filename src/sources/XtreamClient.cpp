@@ -12,11 +12,15 @@ QString idParameter(const char *name, const QString &id)
     return QStringLiteral("&%1=").arg(QLatin1StringView(name)) + XtreamClient::percentEncode(id);
 }
 
+// Login, guide and detail answers are read whole, which takes several times their size: a
+// real one is a few MB at most.
+constexpr qint64 kAnswerCap = 32LL * 1024 * 1024;
+
 QCoro::Task<QByteArray> fetch(Http &http, const Playlist &playlist, const QString &action,
     const QString &extra, int timeoutSeconds, CancelToken cancel)
 {
     co_return co_await http.get(
-        XtreamClient::apiURL(playlist, action, extra), seconds(timeoutSeconds), cancel);
+        XtreamClient::apiURL(playlist, action, extra), seconds(timeoutSeconds), cancel, kAnswerCap);
 }
 
 // A list through the disk cache, read by `decode` on a worker thread; a body that is no
@@ -41,8 +45,8 @@ namespace XtreamClient {
 
 QCoro::Task<XtreamAccount> login(Playlist playlist, Http *http)
 {
-    const QByteArray body
-        = co_await http->get(apiURL(playlist, std::nullopt, QString()), seconds(kLoginTimeout));
+    const QByteArray body = co_await http->get(
+        apiURL(playlist, std::nullopt, QString()), seconds(kLoginTimeout), {}, kAnswerCap);
     co_return co_await offThread([body] { return parseAccount(body); });
 }
 
