@@ -44,7 +44,8 @@ using PieceReader = std::function<void(std::size_t piece, std::size_t worker, si
 // Without cuts the body is one piece, read as it is. With cuts, `read` is true only when
 // every piece is a JSON array: the pieces' elements are then exactly the elements of the
 // whole array, in order, because each cut was proven to fall between two elements of
-// the top level. badCut says nothing about the whole body; the caller reads it again
+// the top level, but for the elements of a piece of megabytes, which no real list holds:
+// they are skipped. badCut says nothing about the whole body; the caller reads it again
 // without cuts. With `giveBack` each piece's bytes are given back once copied out.
 PiecesOutcome readArrayPieces(const QByteArray &body, const std::vector<qsizetype> &cuts,
     const PieceReader &read, ReadBytes after = ReadBytes::keep);

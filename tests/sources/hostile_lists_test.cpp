@@ -169,7 +169,8 @@ GeneratedList xtreamUpToTheCap(std::function<QByteArray(qint64)> text)
         "{}]" };
 }
 
-// Nine streams with `field` set to a long text, then one ordinary stream.
+// Nine streams with `field` set to a long text, then one ordinary stream: an element of
+// megabytes is no stream at all.
 GeneratedList xtreamNineLong(const char *idKey, const char *field, char fill = 'a')
 {
     const auto entry = [=](qint64 i) -> Entry {
@@ -237,14 +238,14 @@ const HostileRow kRows[] = {
     { "M3uPlausibleListOfOneAndAHalfMillionEntries", Provider::m3u,
         [] { return m3uUpToTheCap([](qint64 i) { return i < 1'500'000 ? plausibleEntry(i) : QByteArray(); }); },
         1'200'000, kAcceptedBound },
-    { "XtreamNineLongIcons", Provider::xtreamLive, [] { return xtreamNineLong("stream_id", "stream_icon"); }, 10 },
+    { "XtreamNineLongIcons", Provider::xtreamLive, [] { return xtreamNineLong("stream_id", "stream_icon"); }, 1 },
     { "XtreamNineLongGuideIds", Provider::xtreamLive, [] { return xtreamNineLong("stream_id", "epg_channel_id"); },
-        10 },
-    { "XtreamNineLongNames", Provider::xtreamLive, [] { return xtreamNineLong("stream_id", "name"); }, 10 },
+        1 },
+    { "XtreamNineLongNames", Provider::xtreamLive, [] { return xtreamNineLong("stream_id", "name"); }, 1 },
     { "XtreamNineLongCategoryIds", Provider::xtreamLive, [] { return xtreamNineLong("stream_id", "category_id"); },
-        10 },
+        1 },
     { "XtreamNineLongStreamIds", Provider::xtreamLive, [] { return xtreamNineLong("num", "stream_id", '1'); }, 1 },
-    { "XtreamNineLongCovers", Provider::xtreamSeries, [] { return xtreamNineLong("series_id", "cover"); }, 10 },
+    { "XtreamNineLongCovers", Provider::xtreamSeries, [] { return xtreamNineLong("series_id", "cover"); }, 1 },
     { "XtreamTinyStreamsUpToTheCap", Provider::xtreamLive,
         [] { return xtreamUpToTheCap([](qint64 i) { return "{\"stream_id\":" + number(i) + "},"; }); },
         std::nullopt },
