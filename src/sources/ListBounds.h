@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 // What the lists of one load may hold, as an estimate of their memory added up while they
-// are read: the body itself, then each entry, group (category) and series show with its
+// are read: the body itself while it is held, then each entry, group (category) and series show with its
 // bookkeeping and its texts. The largest real lists stay well below it; a list of tiny
 // entries, of one-entry groups or of long texts near the body cap is refused long before
 // it fills memory.

@@ -246,7 +246,8 @@ M3uCollector M3uCollector::collect(
 {
     const QList<QByteArrayView> pieces = M3uParser::splitAtEntries(bytes, split.pieces);
     const bool onThreads = split.onThreads && pieces.size() > 1;
-    // Copies of one collector: the pieces share its count, which starts with the text's own.
+    // Copies of one collector: the pieces share its count, which starts with the text's own
+    // and loses what of it is given back.
     std::vector<M3uCollector> collectors(std::size_t(pieces.size()), M3uCollector(uncategorizedName));
     collectors.front().charge(bytes.size());
     onEachPiece(pieces.size(), onThreads, [&](qsizetype i) {
@@ -260,6 +261,7 @@ M3uCollector M3uCollector::collect(
         for (const QByteArrayView stretch : M3uParser::splitAtEntries(pieces[i], stretches)) {
             M3uParser::parse(stretch, add);
             givePagesBack(stretch);
+            collector.charge(-stretch.size());
         }
     });
 

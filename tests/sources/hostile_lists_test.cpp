@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include <functional>
 #include <memory>
 
@@ -373,8 +371,6 @@ TEST_P(HostileLists, CostBoundedMemoryAndNeverBlockTheMainThread)
     if (PeakMemory::measurable())
         EXPECT_LT(PeakMemory::bytes() - baseline, row.memoryBound)
             << (PeakMemory::bytes() - baseline) / kMiB << " MiB";
-    std::cerr << "COST " << row.name << " " << (PeakMemory::bytes() - baseline) / kMiB << " MiB, block "
-              << block.longest().count() << " ms\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileLists, ::testing::ValuesIn(kRows),
