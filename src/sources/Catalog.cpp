@@ -247,6 +247,11 @@ QCoro::Task<> Catalog::loadM3U(Playlist playlist, bool force, CatalogLoad *into)
     try {
         // A cached body that is no playlist is fetched once more before the error.
         content = co_await m_http->cachedGetDecoded(address, std::chrono::seconds(kM3uTtlSecs), force, build);
+    } catch (const AppError &error) {
+        // The list arrived and is more than a load may hold: its provider's other form is no smaller.
+        if (error.kind() == AppError::Kind::tooLarge)
+            throw;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }

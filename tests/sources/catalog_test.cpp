@@ -435,6 +435,17 @@ TEST_F(CatalogTest, DetailsAreKeptOnlyWhenTheyArrive)
     EXPECT_EQ(actionCount("get_vod_info"), 2);
 }
 
+// Details are read whole, so an answer past a few tens of MB is no detail at all.
+TEST_F(CatalogTest, DetailsPastTheirCapAreNone)
+{
+    for (const qint64 size : { 31, 33 }) {
+        answer("get_vod_info",
+            LoopbackResponse::json(R"({"info":{"plot":")" + QByteArray(size * 1024 * 1024, 'p') + R"("}})"));
+        catalog.reset();
+        EXPECT_EQ(runTask(catalog.vodInfo(xtream(), channel("201"))).has_value(), size < 32) << size;
+    }
+}
+
 TEST_F(CatalogTest, M3uSeriesEpisodesAreGroupedBySeasonInEpisodeOrder)
 {
     const LoopbackResponse list = LoopbackResponse::text(R"(#EXTM3U
