@@ -33,6 +33,28 @@ QByteArray gzippedZeros(qint64 size)
     return out;
 }
 
+// Deflates `input` into a gzip stream, flushed whole: the deflated bytes of one call depend on
+// nothing before them, so those of a later call can be sent again and again.
+QByteArray deflateFlushed(z_stream &stream, QByteArray input)
+{
+    QByteArray out;
+    QByteArray buffer(64 * 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(input.data());
+    stream.avail_in = uInt(input.size());
+    do {
+        stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+        stream.avail_out = uInt(buffer.size());
+        deflate(&stream, Z_FULL_FLUSH);
+        out.append(buffer.constData(), buffer.size() - qsizetype(stream.avail_out));
+    } while (stream.avail_out == 0);
+    return out;
+}
+
+QByteArray chunk(const QByteArray &bytes)
+{
+    return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+}
+
 // Gives `body` in pieces of `size` bytes, then nothing.
 std::function<QByteArray()> piecesOf(const QByteArray &body, qsizetype size)
 {
@@ -81,6 +103,33 @@ LoopbackResponse gzipBomb(qint64 inflatedSize)
 {
     LoopbackResponse response = LoopbackResponse::json(gzippedZeros(inflatedSize));
     response.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
+    return response;
+}
+
+LoopbackResponse gzipEndless(const QByteArray &head, const QByteArray &piece)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    LoopbackResponse response = LoopbackResponse::text(deflateFlushed(stream, head));
+    const QByteArray repeated = deflateFlushed(stream, piece.repeated(1024 * 1024 / piece.size() + 1));
+    deflateEnd(&stream);
+    response.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
+    response.stream = [repeated] { return repeated; };
+    return response;
+}
+
+LoopbackResponse chunked(LoopbackResponse response)
+{
+    response.headers.append({ QByteArray("Transfer-Encoding"), QByteArray("chunked") });
+    auto lead = std::make_shared<QByteArray>(std::exchange(response.body, {}));
+    auto ended = std::make_shared<bool>(false);
+    response.stream = [next = std::move(response.stream), lead, ended]() -> QByteArray {
+        if (*ended)
+            return {};
+        QByteArray piece = lead->isEmpty() ? (next ? next() : QByteArray()) : std::exchange(*lead, {});
+        *ended = piece.isEmpty();
+        return *ended ? QByteArray("0\r\n\r\n") : chunk(piece);
+    };
     return response;
 }
 

@@ -1,6 +1,7 @@
 #include "GstPlatformPlayer.h"
 
 #include "GstHttpLibrary.h"
+#include "GstManifestBound.h"
 #include "GstNetworkSources.h"
 #include "VideoOutput.h"
 
@@ -107,6 +108,7 @@ void GstPlatformPlayer::startGStreamer()
     loadSafeHttpLibrary();
     gst_init(nullptr, nullptr);
     keepOnlyNetworkSources();
+    boundFetchesOutsidePipelines();
 }
 
 GstPlatformPlayer::~GstPlatformPlayer()
@@ -163,6 +165,7 @@ void GstPlatformPlayer::onElementAdded(GstElement *element, void *data)
     auto *link = static_cast<Link *>(data);
     if (readsOffNetwork(element))
         refuseSource(link->pipeline, element);
+    boundManifestInput(element);
     setUserAgentOn(element, link->userAgent);
     if (drawsTextSubtitles(element))
         placeSubtitles(element, link);

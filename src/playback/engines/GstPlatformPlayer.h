@@ -34,8 +34,9 @@ public:
         Audio audio = Audio::device, std::function<QLocale()> namesIn = {}, QObject *parent = nullptr);
     ~GstPlatformPlayer() override;
 
-    // Starts GStreamer (its plugin registry, left with network sources only) on the calling
-    // thread, any thread, once; the first item does it if nobody did before.
+    // Starts GStreamer (its plugin registry, left with network sources only, and the bounds of
+    // what it reads as playlists and manifests) on the calling thread, any thread, once; the
+    // first item does it if nobody did before.
     static void startGStreamer();
 
     void load(const QUrl &url, const QString &userAgent, double forwardBufferSecs) override;
