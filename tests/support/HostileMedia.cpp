@@ -49,12 +49,6 @@ QByteArray hlsMasterWithRendition(const QString &rendition, const QString &varia
         + variant.toUtf8() + '\n';
 }
 
-QByteArray hlsWithInit(const QString &init, const QString &segment)
-{
-    return "#EXTM3U\n#EXT-X-VERSION:7\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-MAP:URI=\""
-        + init.toUtf8() + "\"\n#EXTINF:10.0,\n" + segment.toUtf8() + "\n#EXT-X-ENDLIST\n";
-}
-
 QByteArray hlsLiveHead()
 {
     return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n";

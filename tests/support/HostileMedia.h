@@ -15,8 +15,6 @@ QByteArray hlsKeyed(const QString &key, const QString &segment);
 QByteArray hlsMaster(const QString &variant);
 // An HLS master playlist whose variant takes its audio from the rendition playlist at `rendition`.
 QByteArray hlsMasterWithRendition(const QString &rendition, const QString &variant);
-// An HLS media playlist whose segment starts from the initialization segment at `init`.
-QByteArray hlsWithInit(const QString &init, const QString &segment);
 // The start of a live HLS media playlist, and one entry of it: an endless or huge playlist is
 // the start and the entry again and again.
 QByteArray hlsLiveHead();
