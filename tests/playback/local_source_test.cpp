@@ -53,6 +53,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(media.ok) << media.problem.toStdString();
+        // The program starts GStreamer on a worker thread at its own start, before any item.
+        GstPlatformPlayer::startGStreamer();
         ASSERT_TRUE(QFile::copy(media.filePath(QStringLiteral("/clip.ts")), dir.filePath("canary.ts")));
         writeCanary("canary.txt", "0123456789abcdef");
         writeCanary("canary.m3u8", hlsSegments(QStringLiteral("canary.ts")));

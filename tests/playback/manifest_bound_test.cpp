@@ -4,7 +4,7 @@
 #include "HostileMedia.h"
 #include "LiveFailures.h"
 #include "LoopbackServer.h"
-#include "playback/engines/GstManifestBound.h"
+#include "playback/engines/GstOwnFetches.h"
 #include "playback/engines/GstPlatformPlayer.h"
 
 namespace {
@@ -80,7 +80,12 @@ QByteArray longPlaylist(const QString &clip)
 
 class ManifestBounds : public ::testing::TestWithParam<Hostile> {
 protected:
-    void SetUp() override { ASSERT_TRUE(media.ok) << media.problem.toStdString(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(media.ok) << media.problem.toStdString();
+        // The program starts GStreamer on a worker thread at its own start, before any item.
+        GstPlatformPlayer::startGStreamer();
+    }
 
     GeneratedMedia &media = GeneratedMedia::instance();
     LoopbackServer server;

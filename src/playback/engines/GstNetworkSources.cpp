@@ -1,6 +1,6 @@
 #include "GstNetworkSources.h"
 
-#include "GstManifestBound.h"
+#include "GstOwnFetches.h"
 #include "NetworkStream.h"
 
 #include <QByteArrayList>

@@ -1,7 +1,7 @@
 #include "GstPlatformPlayer.h"
 
 #include "GstHttpLibrary.h"
-#include "GstManifestBound.h"
+#include "GstOwnFetches.h"
 #include "GstNetworkSources.h"
 #include "VideoOutput.h"
 
@@ -20,12 +20,6 @@
 namespace {
 
 constexpr guint kPlayFlagText = 1 << 2;
-
-void setUserAgentOn(GstElement *element, const QByteArray &userAgent)
-{
-    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "user-agent"))
-        g_object_set(element, "user-agent", userAgent.constData(), nullptr);
-}
 
 // The element playbin draws text subtitles with: it can shift them vertically.
 bool drawsTextSubtitles(GstElement *element)
@@ -108,7 +102,7 @@ void GstPlatformPlayer::startGStreamer()
     loadSafeHttpLibrary();
     gst_init(nullptr, nullptr);
     keepOnlyNetworkSources();
-    boundFetchesOutsidePipelines();
+    watchOwnFetches();
 }
 
 GstPlatformPlayer::~GstPlatformPlayer()
@@ -120,6 +114,7 @@ GstElement *GstPlatformPlayer::makePipeline(
     const QUrl &url, const QString &userAgent, double forwardBufferSecs)
 {
     startGStreamer();
+    setOwnFetchUserAgent(userAgent.toUtf8());
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);
     gst_object_ref_sink(playbin);
     m_link = new Link { {}, this, m_generation, userAgent.toUtf8() };

@@ -1,4 +1,7 @@
-#include "GstManifestBound.h"
+#include "GstOwnFetches.h"
+
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <gst/gst.h>
 
@@ -52,11 +55,28 @@ GstPadProbeReturn placeCount(GstPad *pad, GstPadProbeInfo *, gpointer)
     return GST_PAD_PROBE_REMOVE;
 }
 
-// Any thread, for every element made from a factory.
+struct UserAgent {
+    QMutex mutex;
+    QByteArray value;
+};
+
+UserAgent &ownFetchUserAgent()
+{
+    static UserAgent agent;
+    return agent;
+}
+
+// Any thread, for every element made from a factory: a source gets the user agent, and its
+// data is watched from its first buffer.
 void onElementNew(GstTracer *, GstClockTime, GstElement *element)
 {
     if (!GST_IS_URI_HANDLER(element) || gst_uri_handler_get_uri_type(GST_URI_HANDLER(element)) != GST_URI_SRC)
         return;
+    {
+        UserAgent &agent = ownFetchUserAgent();
+        QMutexLocker lock(&agent.mutex);
+        setUserAgentOn(element, agent.value);
+    }
     if (GstPad *output = gst_element_get_static_pad(element, "src")) {
         gst_pad_add_probe(output, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
             placeCount, nullptr, nullptr);
@@ -66,13 +86,13 @@ void onElementNew(GstTracer *, GstClockTime, GstElement *element)
 
 GType watcherType()
 {
-    return g_type_register_static_simple(GST_TYPE_TRACER, "ZelforFetchBound", sizeof(GstTracerClass), nullptr,
+    return g_type_register_static_simple(GST_TYPE_TRACER, "ZelforOwnFetches", sizeof(GstTracerClass), nullptr,
         sizeof(GstTracer), nullptr, GTypeFlags(0));
 }
 
 } // namespace
 
-void boundFetchesOutsidePipelines()
+void watchOwnFetches()
 {
     [[maybe_unused]] static const bool done = [] {
         // Held for the run by its hook.
@@ -82,6 +102,19 @@ void boundFetchesOutsidePipelines()
         gst_object_unref(watcher);
         return true;
     }();
+}
+
+void setUserAgentOn(GstElement *element, const QByteArray &userAgent)
+{
+    if (!userAgent.isEmpty() && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "user-agent"))
+        g_object_set(element, "user-agent", userAgent.constData(), nullptr);
+}
+
+void setOwnFetchUserAgent(const QByteArray &userAgent)
+{
+    UserAgent &agent = ownFetchUserAgent();
+    QMutexLocker lock(&agent.mutex);
+    agent.value = userAgent;
 }
 
 bool isAdaptiveDemuxer(GstElementFactory *factory)
