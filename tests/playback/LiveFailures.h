@@ -16,6 +16,8 @@ public:
         });
     }
 
+    int count() const { return m_failures; }
+
     void skipWaits(ManualClock &clock)
     {
         if (m_failures == m_waitedFor)

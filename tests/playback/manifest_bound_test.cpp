@@ -64,6 +64,7 @@ struct Hostile {
     const char *bounded; // the document that must be cut
     // The message the item ends with; none when it plays.
     const char *key = "perr_format";
+    int reads = 1; // of the bounded document, by the end
 };
 
 void PrintTo(const Hostile &row, std::ostream *out)
@@ -71,11 +72,13 @@ void PrintTo(const Hostile &row, std::ostream *out)
     *out << row.name;
 }
 
-// A playlist a little under the bound, of entries that all play.
-QByteArray longPlaylist(const QString &clip)
+// A playlist a little under the bound, of entries that all play; a live one is read again each
+// second. Few entries parse quickly: each address is long.
+QByteArray longPlaylist(const QString &clip, bool live = false)
 {
-    const QByteArray entry = hlsEntry(clip);
-    return hlsLiveHead() + entry.repeated(int(kManifestCap * 7 / 8 / entry.size())) + "#EXT-X-ENDLIST\n";
+    const QByteArray entry = "#EXTINF:1.0,\n" + clip.toUtf8() + '?' + QByteArray(1000, 'x') + '\n';
+    return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n"
+        + entry.repeated(int(kManifestCap * 7 / 8 / entry.size())) + (live ? "" : "#EXT-X-ENDLIST\n");
 }
 
 class ManifestBounds : public ::testing::TestWithParam<Hostile> {
@@ -106,12 +109,15 @@ TEST_P(ManifestBounds, EndWithinTheBounds)
     engine.play(item);
     EXPECT_TRUE(pumpUntil(rig.clock, [&] {
         failures.skipWaits(rig.clock);
-        return engine.hasError() || (!row.key && engine.isPlaying() && engine.position() > 0)
+        const bool read = server.requestCount(QString::fromLatin1(row.bounded)) >= row.reads;
+        return engine.hasError() || (!row.key && read && engine.isPlaying() && engine.position() > 0)
             || cost.overMemory();
     }));
     cost.expectWithinBounds();
+    if (!row.key)
+        EXPECT_EQ(failures.count(), 0) << "a document under the bound was cut";
     EXPECT_EQ(engine.error(), row.key ? std::optional(QStringLiteral("text of ") + row.key) : std::nullopt);
-    EXPECT_GE(server.requestCount(QString::fromLatin1(row.bounded)), 1);
+    EXPECT_GE(server.requestCount(QString::fromLatin1(row.bounded)), row.reads);
     engine.stop();
 }
 
@@ -121,6 +127,7 @@ const auto slowPlaylist = +[](const Served &s) { s.playlist("/live.m3u8", Delive
 const auto hugePlaylist = +[](const Served &s) { s.playlist("/live.m3u8", Delivery::huge); };
 const auto gzipPlaylist = +[](const Served &s) { s.playlist("/live.m3u8", Delivery::gzip); };
 const auto longOne = +[](const Served &s) { s.fixed("/long.m3u8", longPlaylist(s.clip)); };
+const auto longLive = +[](const Served &s) { s.fixed("/long.m3u8", longPlaylist(s.clip, true)); };
 
 template <Delivery delivery> void variant(const Served &s)
 {
@@ -155,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Vectors, ManifestBounds,
         Hostile { "HlsHuge", "/live.m3u8", hugePlaylist, "/live.m3u8" },
         Hostile { "HlsGzip", "/live.m3u8", gzipPlaylist, "/live.m3u8" },
         Hostile { "HlsUnderTheBound", "/long.m3u8", longOne, "/long.m3u8", nullptr },
+        // Together its reloads pass the bound: each is a document of its own.
+        Hostile { "HlsReloadedUnderTheBound", "/long.m3u8", longLive, "/long.m3u8", nullptr, 6 },
         Hostile { "VariantEndless", "/master.m3u8", variant<Delivery::endless>, "/variant.m3u8" },
         Hostile { "VariantChunked", "/master.m3u8", variant<Delivery::chunked>, "/variant.m3u8" },
         Hostile { "VariantSlow", "/master.m3u8", variant<Delivery::slow>, "/variant.m3u8" },

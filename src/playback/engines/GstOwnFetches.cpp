@@ -19,9 +19,15 @@ qint64 bytesOf(GstPadProbeInfo *info)
 }
 
 // Streaming thread: past the cap, the pad's element fails its stream and the data goes no further.
+// A source used again for the next document starts its stream again.
 GstPadProbeReturn countDocumentBytes(GstPad *pad, GstPadProbeInfo *info, gpointer read)
 {
     qint64 &total = *static_cast<qint64 *>(read);
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_STREAM_START)
+            total = 0;
+        return GST_PAD_PROBE_OK;
+    }
     total += bytesOf(info);
     if (total <= kManifestCap)
         return GST_PAD_PROBE_OK;
@@ -36,8 +42,10 @@ GstPadProbeReturn countDocumentBytes(GstPad *pad, GstPadProbeInfo *info, gpointe
 
 void countOn(GstPad *pad)
 {
-    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-        countDocumentBytes, new qint64(0), [](gpointer read) { delete static_cast<qint64 *>(read); });
+    const auto types = GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST
+        | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM;
+    gst_pad_add_probe(pad, GstPadProbeType(types), countDocumentBytes, new qint64(0),
+        [](gpointer read) { delete static_cast<qint64 *>(read); });
 }
 
 // At a source's first data: a source in no bin reads for a demuxer's own fetch and is counted
