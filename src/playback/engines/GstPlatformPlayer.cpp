@@ -34,6 +34,14 @@ QThreadPool &stoppingPool()
     return pool;
 }
 
+// Starting one waits for its source's threads: the current pipeline's state changes, in order.
+QThreadPool &stateChanges()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
 GstElement *makeVideoSink(void *link, const GstAppSinkCallbacks *callbacks)
 {
     GstElement *bin = gst_parse_bin_from_description(
@@ -86,6 +94,8 @@ struct GstPlatformPlayer::Link {
     std::atomic_bool clockPlaced = false; // set by the item's first picture
     std::atomic<double> subtitleLift = 0; // the part of the picture kept free under subtitles
     std::atomic_int pictureHeight = 0; // of the item's latest picture
+    QMutex stateMutex {}; // held while the pipeline changes state
+    bool retired = false; // guarded by stateMutex: the pipeline only stops from then on
 };
 
 GstPlatformPlayer::GstPlatformPlayer(Audio audio, std::function<QLocale()> namesIn, QObject *parent)
@@ -297,9 +307,27 @@ void GstPlatformPlayer::retirePipeline()
         QMutexLocker lock(&m_link->mutex);
         m_link->player = nullptr;
     }
-    m_link = nullptr;
-    stoppingPool().start([playbin = std::exchange(m_playbin, nullptr)] {
+    stoppingPool().start(
+        [playbin = std::exchange(m_playbin, nullptr), link = std::exchange(m_link, nullptr)] {
+        {
+            QMutexLocker lock(&link->stateMutex);
+            link->retired = true;
+        }
         gst_element_set_state(playbin, GST_STATE_NULL);
+        gst_object_unref(playbin);
+    });
+}
+
+// The change waits on a worker thread for those asked before it; none is made once the pipeline
+// is retired.
+void GstPlatformPlayer::changeState(int state)
+{
+    stateChanges().start([link = m_link, playbin = GST_ELEMENT(gst_object_ref(m_playbin)), state] {
+        {
+            QMutexLocker lock(&link->stateMutex);
+            if (!link->retired)
+                gst_element_set_state(playbin, GstState(state));
+        }
         gst_object_unref(playbin);
     });
 }
@@ -321,7 +349,7 @@ void GstPlatformPlayer::load(const QUrl &url, const QString &userAgent, double f
     m_playbin = makePipeline(url, userAgent, forwardBufferSecs);
     m_hasItem = true;
     m_wantPlay = false;
-    gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+    changeState(GST_STATE_PAUSED);
     updateTimeControl();
 }
 
@@ -352,8 +380,7 @@ void GstPlatformPlayer::pause()
 void GstPlatformPlayer::applyState()
 {
     if (m_playbin && m_status != Status::failed)
-        gst_element_set_state(
-            m_playbin, m_wantPlay && !m_waitingForData ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+        changeState(m_wantPlay && !m_waitingForData ? GST_STATE_PLAYING : GST_STATE_PAUSED);
     updateTimeControl();
 }
 

@@ -23,7 +23,7 @@ typedef struct _GstStructure GstStructure;
 
 // The platform player on GStreamer's playbin, a fresh one per item; frames reach
 // the output on the main thread as RGBA frames that own their memory. An item's
-// pipeline is stopped and freed off the main thread.
+// pipeline changes state, and is stopped and freed, off the main thread.
 class GstPlatformPlayer final : public PlatformPlayer {
     Q_OBJECT
 public:
@@ -86,6 +86,8 @@ private:
     void updateTimeControl();
     void presentLatest();
     QList<TrackOption> trackOptions(bool audio) const;
+    // Asks the current pipeline for the state (a GstState) off the main thread.
+    void changeState(int state);
     void stopPipeline();
     void retirePipeline();
     void blank();
