@@ -37,7 +37,7 @@ constexpr RowKind kKinds[] = {
         "Text { anchors.centerIn: parent; text: \"FR | Channel\" } }" },
     { "ChannelRow",
         "import Zelfor.Kit\nChannelRow { width: 400; name: \"FR | Channel\"; logo: \"\"; num: 12\n"
-        "catchupDays: 0; favorite: false; playing: false; focused: false }" },
+        "catchupDays: 0; favorite: false; playing: false; equalizer: false; focused: false }" },
     { "CategoryRow", "import Zelfor.Kit\nCategoryRow { width: 260; name: \"News\"; count: 120 }" },
     { "PosterCard",
         "import Zelfor.Kit\nPosterCard { width: 170; name: \"The Long Road Home\"; logo: \"\"\n"

@@ -3,11 +3,13 @@
 #include "app/AppState.h"
 #include "app/Prefs.h"
 #include "home/SearchScreenModel.h"
+#include "kit/ImageStore.h"
 #include "sources/AppClock.h"
 #include "LoopbackServer.h"
 #include "sources/Catalog.h"
 #include "sources/DeviceIdentity.h"
 #include "sources/Http.h"
+#include "sources/Registered.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -272,6 +274,11 @@ int runSearchViewBench(const QStringList &args)
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     LoadedSearch loaded(provider);
     SearchScreenModel &screen = *loaded.screen;
+    // The views read the language, the time format and the pictures from what the program
+    // registers.
+    Registered<Prefs>::set(&loaded.prefs);
+    ImageStore images(home.filePath(QStringLiteral("images")), [] { return Prefs::kDefaultUserAgent; });
+    Registered<ImageStore>::set(&images);
     // A blinking cursor would keep the view from ever standing still.
     QGuiApplication::styleHints()->setCursorFlashTime(0);
 

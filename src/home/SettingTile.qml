@@ -23,8 +23,12 @@ Card {
     }
 
     Column {
+        id: column
         anchors.fill: parent
         anchors.margins: 16
+
+        // The height the texts may take below the badge and the least gap.
+        readonly property real textRoom: height - 46 - 8
 
         // Anchored, so that it sits at the leading edge in Arabic too.
         Item {
@@ -46,11 +50,14 @@ Card {
             height: Math.max(8, parent.height - 46 - texts.height)
         }
 
+        // The title and the status line show whole; the description takes the lines
+        // left between them.
         Column {
             id: texts
             width: parent.width
 
-            UiText {
+            CompactText {
+                id: titleText
                 objectName: "title"
                 width: parent.width
                 text: root.title
@@ -58,21 +65,27 @@ Card {
                 font.pointSize: Theme.pointSize(15.5)
                 font.weight: Font.Bold
                 wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
             }
 
-            UiText {
+            CompactText {
+                readonly property real room: column.textRoom - titleText.height
+                                             - (trailingText.visible ? trailingText.height : 0)
+
                 objectName: "subtitle"
                 width: parent.width
-                visible: root.subtitle !== ""
+                visible: root.subtitle !== "" && room >= lineBox.height
                 text: root.subtitle
                 color: Theme.textDim
                 font.pixelSize: 12
-                maximumLineCount: 2
+                maximumLineCount: Math.max(1, Math.min(2, Math.floor(room / lineBox.height)))
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
             }
 
-            UiText {
+            CompactText {
+                id: trailingText
                 objectName: "trailing"
                 width: parent.width
                 visible: root.trailing !== ""

@@ -92,7 +92,7 @@ Item {
             radius: root.radius
         }
 
-        Rectangle {
+        RoundedFill {
             anchors.fill: parent
             radius: root.radius
             visible: root.fillGradient === Card.NoGradient

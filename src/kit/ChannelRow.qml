@@ -20,7 +20,7 @@ Item {
     property var action: null
     property var doubleAction: null
 
-    readonly property bool hover: pointer.hovered
+    readonly property bool hover: pointer.hovered || (catchup.item ? catchup.item.hovered : false)
 
     implicitWidth: 360
     implicitHeight: 56
@@ -103,6 +103,15 @@ Item {
         elide: Text.ElideRight
     }
 
+    TapArea {
+        id: pointer
+        anchors.fill: parent
+        action: root.action
+        doubleAction: root.doubleAction
+    }
+
+    // Above the row's pointer area, so the catch-up mark sees the pointer; the row counts
+    // as hovered over it too. The marks take no clicks: those fall through to the row.
     Row {
         id: marks
         anchors.right: parent.right
@@ -111,10 +120,14 @@ Item {
         spacing: 12
 
         Loader {
+            id: catchup
             anchors.verticalCenter: parent.verticalCenter
             active: root.catchupDays > 0
             sourceComponent: Icon {
                 id: catchupMark
+
+                readonly property alias hovered: catchupHover.hovered
+
                 objectName: "catchupMark"
                 name: "clock.arrow.circlepath"
                 size: 12
@@ -130,6 +143,7 @@ Item {
                 Loader {
                     active: catchupHover.hovered
                     sourceComponent: HelpTip {
+                        objectName: "catchupTip"
                         parent: catchupMark
                         shown: true
                         text: Localized.text("catch_up")
@@ -156,12 +170,5 @@ Item {
                 height: 14
             }
         }
-    }
-
-    TapArea {
-        id: pointer
-        anchors.fill: parent
-        action: root.action
-        doubleAction: root.doubleAction
     }
 }

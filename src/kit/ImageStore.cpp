@@ -1,13 +1,11 @@
 #include "ImageStore.h"
 
+#include "ImageDiskCache.h"
 #include "sources/CappedBody.h"
 #include "sources/PrivateFiles.h"
 
 #include <algorithm>
-#include <QBuffer>
 #include <QDir>
-#include <QImageReader>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
@@ -30,51 +28,6 @@ bool isRequestable(const QUrl &url)
     return url.isValid() && url.scheme().startsWith(QLatin1String("http"));
 }
 
-// The formats providers use for logos and posters.
-bool isAllowedFormat(const QByteArray &format)
-{
-    static const QByteArrayList kRaster { "png", "jpeg", "jpg", "webp", "gif", "bmp" };
-    return kRaster.contains(format.toLower());
-}
-
-// A decoded picture takes at most this many MiB.
-constexpr int kDecodeLimitMiB = 128;
-
-struct Decoded {
-    QImage picture;
-    QSize original;
-};
-
-// The size to decode a picture of `original` at: the size it is shown at, never larger.
-QSize decodedSize(const QSize &original, const ImageStore::Shown &shown)
-{
-    if (shown.frame.isEmpty() || original.isEmpty())
-        return original;
-    const QSize scaled
-        = original.scaled(shown.frame, shown.cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-    if (scaled.width() >= original.width() || scaled.height() >= original.height())
-        return original;
-    return scaled.expandedTo(QSize(1, 1));
-}
-
-Decoded decode(const QByteArray &body, const ImageStore::Shown &shown)
-{
-    QBuffer buffer;
-    buffer.setData(body);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer);
-    if (!isAllowedFormat(format))
-        return {};
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(kDecodeLimitMiB);
-    const QSize original = reader.size();
-    if (const QSize target = decodedSize(original, shown); target != original)
-        reader.setScaledSize(target);
-    QImage picture = reader.read();
-    return { picture, original.isValid() ? original : picture.size() };
-}
-
 } // namespace
 
 ImageStore::ImageStore(const QString &cacheDir, std::function<QString()> userAgent,
@@ -86,10 +39,7 @@ ImageStore::ImageStore(const QString &cacheDir, std::function<QString()> userAge
     , m_bodyCap(bodyCap)
 {
     m_decoders.setMaxThreadCount(kDecoders);
-    auto *disk = new QNetworkDiskCache(m_network);
-    disk->setCacheDirectory(cacheDir);
-    disk->setMaximumCacheSize(kDiskBytes);
-    m_network->setCache(disk);
+    m_network->setCache(new ImageDiskCache(cacheDir, kDiskBytes, m_network));
     // Qt opens at most six connections per host by itself.
     m_network->setTransferTimeout(int(kTimeout.count()));
 }
@@ -115,7 +65,7 @@ QImage ImageStore::cached(const QString &address, const Shown &shown) const
 
 bool ImageStore::serves(const Kept &kept, const Shown &shown)
 {
-    const QSize needed = decodedSize(kept.original, shown);
+    const QSize needed = PictureDecoder::decodedSize(kept.original, shown);
     return kept.picture.width() >= needed.width() && kept.picture.height() >= needed.height();
 }
 
@@ -161,7 +111,8 @@ QCoro::Task<QImage> ImageStore::image(QString address, const QObject *owner, std
     // The owner laid out meanwhile; a gone one keeps the size it asked for.
     if (shown && (!owner || alive))
         wanted = shown();
-    const Decoded decoded = co_await QtConcurrent::run(&m_decoders, decode, std::move(bytes), wanted);
+    const DecodedPicture decoded
+        = co_await QtConcurrent::run(&m_decoders, PictureDecoder::decode, std::move(bytes), wanted);
     if (decoded.picture.isNull() || decoded.original.width() <= 1) {
         fail(address, url, true);
         co_return QImage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureDecoder.h"
 #include "app/PictureCache.h"
 #include "sources/AppClock.h"
 
@@ -19,22 +20,14 @@
 #include <chrono>
 #include <functional>
 
-// The size, in device pixels, a picture is shown at: fitted inside `frame`, or covering
-// it. An empty frame asks for the picture as it is.
-struct ShownSize {
-    QSize frame;
-    bool cover = false;
-};
-
 // The one loader of pictures from the network: decoded pictures in memory, the
-// encoded answers on disk, and the addresses whose load failed. Only raster formats are
-// decoded (never SVG, whose pictures may read local files). A permanent failure (a 4xx
-// answer, a body over the cap, data that is no picture of an allowed format, a picture
-// one pixel wide or less) is not asked
-// for again until the caches are cleared; a passing one (refused, unknown host, time-out,
-// dropped connection, 5xx) is asked for again on a later request, at most once per
-// kRetryAfter. A picture is decoded no larger than the size it is shown at, and the
-// largest size asked for is kept. Used from the main thread.
+// encoded answers on disk, and the addresses whose load failed. Pictures are decoded by
+// PictureDecoder, off the main thread. A permanent failure (a 4xx answer, a body over the
+// cap, data that is no picture of an allowed format and size, a picture one pixel wide or
+// less) is not asked for again until the caches are cleared; a passing one (refused,
+// unknown host, time-out, dropped connection, 5xx) is asked for again on a later request,
+// at most once per kRetryAfter. A picture is decoded no larger than the size it is shown
+// at, and the largest size asked for is kept. Used from the main thread.
 class ImageStore : public QObject, public PictureCache {
     Q_OBJECT
 public:
@@ -49,7 +42,7 @@ public:
     static constexpr std::chrono::milliseconds kRetryAfter = std::chrono::seconds(30);
     // One encoded picture is at most this long; a longer answer is aborted.
     static constexpr qint64 kBodyCap = 16LL * 1024 * 1024;
-    // Pictures decoded at once; each may take up to 128 MiB while it is decoded.
+    // Pictures decoded at once; each may take a few hundred MiB while it is decoded.
     static constexpr int kDecoders = 2;
 
     // Keeps its disk cache in cacheDir and sends through network (one of its own when

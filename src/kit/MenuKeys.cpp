@@ -39,26 +39,42 @@ bool MenuKeys::choosable(int entry) const
     return entry >= 0 && entry < m_entries.size() && m_entries[entry];
 }
 
-// To the next choosable entry that way; stays put at either end.
-void MenuKeys::move(int step)
+// Over `count` choosable entries from `from` that way, or as many as there are; stays put
+// at either end.
+void MenuKeys::move(int from, int step, int count)
 {
-    const int start = m_current < 0 && step < 0 ? int(m_entries.size()) : m_current;
-    for (int entry = start + step; entry >= 0 && entry < m_entries.size(); entry += step) {
+    int target = m_current;
+    for (int entry = from + step; entry >= 0 && entry < m_entries.size() && count > 0; entry += step) {
         if (choosable(entry)) {
-            setCurrent(entry);
-            return;
+            target = entry;
+            --count;
         }
     }
+    setCurrent(target);
 }
 
 bool MenuKeys::handleKey(const Key &key)
 {
+    // Up from no highlight starts past the end.
+    const int above = m_current < 0 ? int(m_entries.size()) : m_current;
     switch (key.kind) {
     case Key::Kind::up:
-        move(-1);
+        move(above, -1, 1);
         break;
     case Key::Kind::down:
-        move(1);
+        move(m_current, 1, 1);
+        break;
+    case Key::Kind::pageUp:
+        move(above, -1, kPage);
+        break;
+    case Key::Kind::pageDown:
+        move(m_current, 1, kPage);
+        break;
+    case Key::Kind::home:
+        move(-1, 1, 1);
+        break;
+    case Key::Kind::end:
+        move(int(m_entries.size()), -1, 1);
         break;
     case Key::Kind::enter:
     case Key::Kind::space:

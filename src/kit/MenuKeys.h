@@ -7,8 +7,9 @@
 
 // The keys of an open menu or popup: while `active` (bound to the menu being open) it is the
 // key router's top handler and takes every key, so nothing reaches the screen below. Esc
-// asks to close; Up and Down move the highlight over the entries that can be chosen; Enter
-// and Space choose the highlighted one.
+// asks to close; Up and Down move the highlight over the entries that can be chosen, Page
+// Up and Page Down by kPage of them, Home and End to the first and the last; Enter and
+// Space choose the highlighted one.
 class MenuKeys : public KeyHandler {
     Q_OBJECT
     QML_ELEMENT
@@ -18,6 +19,8 @@ class MenuKeys : public KeyHandler {
     Q_PROPERTY(int current READ current WRITE setCurrent NOTIFY currentChanged)
 
 public:
+    static constexpr int kPage = 10;
+
     // On the key router the program registered.
     explicit MenuKeys(QObject *parent = nullptr);
     MenuKeys(KeyRouter *router, QObject *parent = nullptr);
@@ -39,7 +42,7 @@ signals:
     void chosen(int entry);
 
 private:
-    void move(int step);
+    void move(int from, int step, int count);
     bool choosable(int entry) const;
 
     QList<bool> m_entries;

@@ -1,6 +1,7 @@
 #include "CatchUpDays.h"
 
 #include <algorithm>
+#include <vector>
 
 CatchUpDays::CatchUpDays(MediaItem channel, QDateTime now, QTimeZone zone)
     : m_channel(std::move(channel))
@@ -38,23 +39,66 @@ QList<EpgEntry> CatchUpDays::entries(int day, const std::optional<QList<EpgEntry
     return inDay;
 }
 
-QList<EpgEntry> CatchUpDays::hourlySlots(int day) const
+CatchUpDays::SlotSpan CatchUpDays::slotSpan(int day) const
 {
     const qint64 first = (windowStart().toSecsSinceEpoch() / kSlotSecs + 1) * kSlotSecs;
-    const qint64 limit = std::min(m_now.toSecsSinceEpoch(), dayEnd(day).toSecsSinceEpoch());
+    return { std::max(first, m_days[day].toSecsSinceEpoch()),
+        std::min(m_now.toSecsSinceEpoch(), dayEnd(day).toSecsSinceEpoch()) };
+}
+
+QList<EpgEntry> CatchUpDays::hourlySlots(int day) const
+{
+    const SlotSpan span = slotSpan(day);
     QList<EpgEntry> result;
-    for (qint64 start = std::max(first, m_days[day].toSecsSinceEpoch()); start < limit; start += kSlotSecs) {
+    for (qint64 start = span.first; start < span.limit; start += kSlotSecs) {
         result.append(EpgEntry { m_channel.name, std::nullopt, QDateTime::fromSecsSinceEpoch(start, m_zone),
             QDateTime::fromSecsSinceEpoch(start + kSlotSecs, m_zone), std::nullopt });
     }
     return result;
 }
 
-int CatchUpDays::playableCount(int day, const std::optional<QList<EpgEntry>> &guide) const
+QList<int> CatchUpDays::playableCounts(const std::optional<QList<EpgEntry>> &guide) const
 {
-    const QList<EpgEntry> list = entries(day, guide);
-    return int(std::count_if(
-        list.cbegin(), list.cend(), [this](const EpgEntry &entry) { return isPlayable(entry); }));
+    const qsizetype dayCount = m_days.size();
+    QList<int> counts(dayCount, 0);
+    if (!guide)
+        return counts;
+    if (guide->isEmpty()) {
+        // Every slot of the window is playable.
+        for (int day = 0; day < dayCount; ++day)
+            counts[day] = int(slotSpan(day).count());
+        return counts;
+    }
+    // Days run from today back, so both their starts and their ends fall: the days an entry
+    // touches are those ending after its start (a leading run) and starting before its end
+    // (a trailing run). Each entry adds one over that range of a difference list.
+    std::vector<qint64> starts(dayCount);
+    std::vector<qint64> ends(dayCount);
+    for (int day = 0; day < dayCount; ++day) {
+        starts[day] = m_days[day].toMSecsSinceEpoch();
+        ends[day] = dayEnd(day).toMSecsSinceEpoch();
+    }
+    std::vector<int> steps(dayCount + 1, 0);
+    for (const EpgEntry &entry : *guide) {
+        if (!isPlayable(entry))
+            continue;
+        const qint64 start = entry.start.toMSecsSinceEpoch();
+        const qint64 end = entry.end.toMSecsSinceEpoch();
+        const auto first = std::partition_point(starts.cbegin(), starts.cend(), [end](qint64 s) {
+            return s >= end;
+        }) - starts.cbegin();
+        const auto last = std::partition_point(ends.cbegin(), ends.cend(), [start](qint64 e) {
+            return e > start;
+        }) - ends.cbegin();
+        if (first >= last)
+            continue;
+        ++steps[first];
+        --steps[last];
+    }
+    int running = 0;
+    for (int day = 0; day < dayCount; ++day)
+        counts[day] = running += steps[day];
+    return counts;
 }
 
 bool CatchUpDays::isPlayable(const EpgEntry &entry) const

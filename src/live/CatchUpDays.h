@@ -30,14 +30,22 @@ public:
     // The guide's programmes touching the day, in guide order; hourly slots of the archive
     // window when the guide is empty; nothing before the guide has loaded or outside the days.
     QList<EpgEntry> entries(int day, const std::optional<QList<EpgEntry>> &guide) const;
-    int playableCount(int day, const std::optional<QList<EpgEntry>> &guide) const;
+    // How many of each day's entries can be replayed, in one pass over the guide.
+    QList<int> playableCounts(const std::optional<QList<EpgEntry>> &guide) const;
     bool isPlayable(const EpgEntry &entry) const;
     bool isUpcoming(const EpgEntry &entry) const { return entry.start > m_now; }
     // Where the focus starts in a day's list: the last programme that has started, else the first.
     static int initialFocus(const QList<EpgEntry> &entries, const QDateTime &now);
 
 private:
+    struct SlotSpan {
+        qint64 first; // seconds since 1970
+        qint64 limit;
+        qint64 count() const { return limit > first ? (limit - first + kSlotSecs - 1) / kSlotSecs : 0; }
+    };
+
     QList<EpgEntry> hourlySlots(int day) const;
+    SlotSpan slotSpan(int day) const;
 
     MediaItem m_channel;
     QDateTime m_now;

@@ -149,11 +149,16 @@ Item {
                         ScrollBar.vertical: ScrollBar {}
 
                         delegate: ProgrammeRow {
-                            required property var modelData
                             required property int index
+                            required start
+                            required end
+                            required title
+                            required description
+                            required onNow
+                            required upcoming
+                            required playable
 
                             width: ListView.view.width
-                            programme: modelData
                             focused: screen.pane === 1 && screen.focus === index
                             action: () => screen.play(index)
                         }

@@ -2,7 +2,7 @@
 
 bool CatchUpScreenModel::moveProgramme(int step)
 {
-    const int count = int(dayEntries().size());
+    const int count = m_programmes.count();
     const int focus = std::clamp(std::max(m_focus, 0) + step, 0, std::max(count - 1, 0));
     setFocus(focus, focus < count);
     return true;
@@ -24,22 +24,19 @@ bool CatchUpScreenModel::handleKey(const Key &key)
         return true;
     }
     case Key::Kind::left:
-        m_pane = kDayPane;
-        refreshDays();
+        setPane(kDayPane);
         emit focusChanged();
         return true;
     case Key::Kind::right:
     case Key::Kind::tab:
-        m_pane = kProgrammePane;
-        refreshDays();
+        setPane(kProgrammePane);
         setFocus(std::max(m_focus, 0), false);
         return true;
     case Key::Kind::enter:
         if (programmes) {
             play(m_focus);
         } else {
-            m_pane = kProgrammePane;
-            refreshDays();
+            setPane(kProgrammePane);
             emit focusChanged();
         }
         return true;

@@ -6,6 +6,7 @@
 #include "app/Localization.h"
 #include "sources/AppClock.h"
 #include "sources/Catalog.h"
+#include "sources/OffThread.h"
 
 #include <algorithm>
 
@@ -30,8 +31,9 @@ CatchUpScreenModel::CatchUpScreenModel(ScreenDeps deps, RouteEntry entry, QObjec
     , m_playlist(activePlaylist())
     , m_channel(payload<Routes::Catchup>() ? payload<Routes::Catchup>()->channel : MediaItem())
     , m_days(m_channel, m_now)
+    , m_playableCounts(m_days.playableCounts(std::nullopt))
 {
-    refreshDays();
+    fillDayColumn();
     if (m_playlist)
         loadGuide();
 }
@@ -43,55 +45,91 @@ QString CatchUpScreenModel::archiveText() const
     return ::tr(QStringLiteral("catchup_archive_days"), { m_days.depth() });
 }
 
+CatchUpScreenModel::DayRows CatchUpScreenModel::buildDay(
+    const CatchUpDays &days, const std::optional<QList<EpgEntry>> &guide, int day)
+{
+    const QList<EpgEntry> entries = days.entries(day, guide);
+    DayRows built;
+    built.rows.reserve(entries.size());
+    for (const EpgEntry &entry : entries)
+        built.rows.append(
+            { entry, isOnAir(entry, days.now()), days.isUpcoming(entry), days.isPlayable(entry) });
+    if (!entries.isEmpty())
+        built.focus = CatchUpDays::initialFocus(entries, days.now());
+    return built;
+}
+
+// The guide's day counts and the chosen day are worked out off the main thread: a guide may
+// hold many thousands of programmes.
 QCoro::Task<> CatchUpScreenModel::loadGuide()
 {
-    const quint64 run = ++m_loadRun;
     const QPointer<CatchUpScreenModel> self(this);
     // The destructor cancels the request before `self` clears: the token tells a screen going away.
     const CancelToken cancel = m_requests.token();
     QList<EpgEntry> guide = co_await m_catalog->archive(*m_playlist, m_channel, cancel);
-    if (!self || cancel.isCancelled() || run != m_loadRun)
+    if (!self || cancel.isCancelled())
+        co_return;
+    const int day = m_day;
+    m_buildingDay = true;
+    auto [counts, rows] = co_await offThread([days = m_days, guide, day] {
+        return std::pair(days.playableCounts(guide), buildDay(days, guide, day));
+    });
+    if (!self)
         co_return;
     m_guide = std::move(guide);
-    refreshDays();
+    m_playableCounts = std::move(counts);
+    fillDayColumn();
+    if (day == m_day)
+        showRows(std::move(rows));
+    else
+        showDay();
     emit guideChanged();
-    emit programmesChanged();
-    focusCurrent();
 }
 
-void CatchUpScreenModel::refreshDays()
+QCoro::Task<> CatchUpScreenModel::showDay()
+{
+    const quint64 run = ++m_dayRun;
+    m_buildingDay = true;
+    m_programmes.setRows({});
+    const QPointer<CatchUpScreenModel> self(this);
+    DayRows rows = co_await offThread(
+        [days = m_days, guide = m_guide, day = m_day] { return buildDay(days, guide, day); });
+    if (!self || run != m_dayRun)
+        co_return;
+    showRows(std::move(rows));
+}
+
+// Shows the day and puts the focus on its current programme, scrolling to it a moment later
+// once the list shows the day.
+void CatchUpScreenModel::showRows(DayRows day)
+{
+    m_buildingDay = false;
+    m_programmes.setRows(std::move(day.rows));
+    emit programmesChanged();
+    if (day.focus < 0)
+        return;
+    setFocus(day.focus, false);
+    const int row = m_focus;
+    m_scroll = m_clock->after(kScrollDelayMs, [this, row] { emit programmeScrollRequested(row); });
+}
+
+void CatchUpScreenModel::fillDayColumn()
 {
     QList<CategoryEntry> rows;
+    rows.reserve(m_days.days().size());
     for (int day = 0; day < m_days.days().size(); ++day) {
         rows.append(
-            { QString::number(day), {}, dayLabel(day, m_days.days()[day]), m_days.playableCount(day, m_guide),
+            { QString::number(day), {}, dayLabel(day, m_days.days()[day]), m_playableCounts.value(day),
                 day == 0 ? QStringLiteral("sun.max.fill") : QStringLiteral("calendar") });
     }
     m_dayColumn.setRows(rows);
+    markDayColumn();
+}
+
+void CatchUpScreenModel::markDayColumn()
+{
     m_dayColumn.setSelectedRow(m_day);
     m_dayColumn.setFocusedRow(m_pane == kDayPane ? m_day : -1);
-}
-
-QList<EpgEntry> CatchUpScreenModel::dayEntries() const
-{
-    return m_days.entries(m_day, m_guide);
-}
-
-QVariantList CatchUpScreenModel::programmes() const
-{
-    QVariantList rows;
-    for (const EpgEntry &entry : dayEntries()) {
-        rows.append(QVariantMap {
-            { QStringLiteral("start"), formatClock(entry.start) },
-            { QStringLiteral("end"), formatClock(entry.end) },
-            { QStringLiteral("title"), entry.title },
-            { QStringLiteral("description"), entry.description.value_or(QString()) },
-            { QStringLiteral("onNow"), isOnAir(entry, m_now) },
-            { QStringLiteral("upcoming"), m_days.isUpcoming(entry) },
-            { QStringLiteral("playable"), m_days.isPlayable(entry) },
-        });
-    }
-    return rows;
 }
 
 void CatchUpScreenModel::selectDay(int day)
@@ -106,24 +144,18 @@ void CatchUpScreenModel::setDay(int day)
     const bool changed = day != m_day;
     m_day = day;
     setFocus(-1, false);
-    refreshDays();
-    if (changed) {
-        emit programmesChanged();
-        if (m_guide)
-            focusCurrent();
-    }
+    markDayColumn();
+    if (!changed)
+        return;
+    emit dayChanged();
+    if (m_guide)
+        showDay();
 }
 
-// Puts the focus on the day's current programme and scrolls to it a moment later, once
-// the list shows the day.
-void CatchUpScreenModel::focusCurrent()
+void CatchUpScreenModel::setPane(int pane)
 {
-    const QList<EpgEntry> entries = dayEntries();
-    if (entries.isEmpty())
-        return;
-    setFocus(CatchUpDays::initialFocus(entries, m_now), false);
-    const int row = m_focus;
-    m_scroll = m_clock->after(kScrollDelayMs, [this, row] { emit programmeScrollRequested(row); });
+    m_pane = pane;
+    markDayColumn();
 }
 
 void CatchUpScreenModel::setFocus(int focus, bool scroll)
@@ -136,10 +168,12 @@ void CatchUpScreenModel::setFocus(int focus, bool scroll)
 
 void CatchUpScreenModel::play(int index)
 {
-    const QList<EpgEntry> entries = dayEntries();
-    if (index < 0 || index >= entries.size() || !m_days.isPlayable(entries[index]) || !m_playlist)
+    if (index < 0 || index >= m_programmes.count() || !m_playlist)
         return;
-    const std::optional<PlayItem> item = m_catalog->catchupItem(*m_playlist, m_channel, entries[index]);
+    const ProgrammeListModel::Row &row = m_programmes.rows()[index];
+    if (!row.playable)
+        return;
+    const std::optional<PlayItem> item = m_catalog->catchupItem(*m_playlist, m_channel, row.programme);
     if (!item) {
         app()->showToast(::tr(QStringLiteral("catchup_unavailable")));
         return;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "CatchUpDays.h"
+#include "ProgrammeListModel.h"
 #include "app/RouteScreen.h"
 #include "kit/CategoryColumnModel.h"
 #include "model/Records.h"
 #include "sources/CancelToken.h"
 
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -33,9 +33,9 @@ class CatchUpScreenModel : public RouteScreen {
     Q_PROPERTY(CategoryColumnModel *days READ dayColumn CONSTANT)
     Q_PROPERTY(bool guideLoaded READ guideLoaded NOTIFY guideChanged)
     Q_PROPERTY(bool noGuide READ noGuide NOTIFY guideChanged)
-    // One map per programme of the chosen day: start, end, title, description, onNow, upcoming, playable.
-    Q_PROPERTY(QVariantList programmes READ programmes NOTIFY programmesChanged)
-    Q_PROPERTY(int day READ day NOTIFY programmesChanged)
+    // The chosen day's programmes; empty while the day is being built.
+    Q_PROPERTY(ProgrammeListModel *programmes READ programmes CONSTANT)
+    Q_PROPERTY(int day READ day NOTIFY dayChanged)
     Q_PROPERTY(int focus READ focus NOTIFY focusChanged)
     Q_PROPERTY(int pane READ pane NOTIFY focusChanged)
 
@@ -56,12 +56,13 @@ public:
     CategoryColumnModel *dayColumn() { return &m_dayColumn; }
     bool guideLoaded() const { return m_guide.has_value(); }
     bool noGuide() const { return m_guide && m_guide->isEmpty(); }
-    QVariantList programmes() const;
+    ProgrammeListModel *programmes() { return &m_programmes; }
     int day() const { return m_day; }
     int focus() const { return m_focus; }
     int pane() const { return m_pane; }
     const CatchUpDays &archive() const { return m_days; }
-    QList<EpgEntry> dayEntries() const;
+    // The chosen day's rows are being built off the main thread.
+    bool buildingDay() const { return m_buildingDay; }
 
     Q_INVOKABLE void selectDay(int day);
     Q_INVOKABLE void play(int index);
@@ -69,17 +70,29 @@ public:
 
 signals:
     void guideChanged();
+    void dayChanged();
+    // The chosen day's rows are shown.
     void programmesChanged();
     void focusChanged();
     // The programme list scrolls this row to its centre.
     void programmeScrollRequested(int row);
 
 private:
+    // A day's rows and where its focus starts (-1 for no rows).
+    struct DayRows {
+        QList<ProgrammeListModel::Row> rows;
+        int focus = -1;
+    };
+
+    static DayRows buildDay(const CatchUpDays &days, const std::optional<QList<EpgEntry>> &guide, int day);
     QCoro::Task<> loadGuide();
+    QCoro::Task<> showDay();
+    void showRows(DayRows day);
     void setDay(int day);
-    void focusCurrent();
+    void setPane(int pane);
     void setFocus(int focus, bool scroll);
-    void refreshDays();
+    void fillDayColumn();
+    void markDayColumn();
     bool moveProgramme(int step);
 
     Catalog *m_catalog;
@@ -91,10 +104,13 @@ private:
     CancelSource m_requests;
     const CatchUpDays m_days;
     std::optional<QList<EpgEntry>> m_guide;
+    QList<int> m_playableCounts;
     CategoryColumnModel m_dayColumn;
+    ProgrammeListModel m_programmes;
     int m_day = 0;
     int m_focus = -1;
     int m_pane = kProgrammePane;
-    quint64 m_loadRun = 0;
+    bool m_buildingDay = false;
+    quint64 m_dayRun = 0;
     std::unique_ptr<AppTimer> m_scroll;
 };

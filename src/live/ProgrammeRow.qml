@@ -7,20 +7,25 @@ import Zelfor.Kit
 Item {
     id: row
 
-    // start, end, title, description, onNow, upcoming, playable
-    property var programme: ({})
+    property string start
+    property string end
+    property string title
+    property string description
+    property bool onNow: false
+    property bool upcoming: false
+    property bool playable: false
     property bool focused: false
     property var action: null
 
     readonly property bool hover: hoverHandler.hovered
 
     implicitHeight: 64
-    opacity: programme.playable || programme.onNow ? 1 : 0.45
+    opacity: playable || onNow ? 1 : 0.45
 
     Rectangle {
         anchors.fill: parent
         radius: 13
-        color: row.programme.onNow ? Theme.withOpacity(Theme.violet, 0.22) : Qt.rgba(1, 1, 1, row.hover ? 0.07 : 0.03)
+        color: row.onNow ? Theme.withOpacity(Theme.violet, 0.22) : Qt.rgba(1, 1, 1, row.hover ? 0.07 : 0.03)
         border.width: row.focused ? 0 : 1
         border.color: Qt.rgba(1, 1, 1, 0.05)
     }
@@ -43,14 +48,14 @@ Item {
             spacing: 2
 
             UiText {
-                text: row.programme.start
-                color: row.programme.onNow ? Theme.cyanLight : "white"
+                text: row.start
+                color: row.onNow ? Theme.cyanLight : "white"
                 font.pixelSize: 15
                 font.weight: Font.Bold
             }
 
             UiText {
-                text: row.programme.end
+                text: row.end
                 color: Theme.textDim
                 font.pointSize: Theme.pointSize(11.5)
             }
@@ -63,7 +68,7 @@ Item {
             UiText {
                 Layout.fillWidth: true
                 clip: true
-                text: ProviderText.line(row.programme.title)
+                text: ProviderText.line(row.title)
                 color: "white"
                 font.pointSize: Theme.pointSize(14.5)
                 font.weight: Font.DemiBold
@@ -73,8 +78,8 @@ Item {
 
             UiText {
                 Layout.fillWidth: true
-                visible: !!row.programme.description
-                text: row.programme.description || ""
+                visible: row.description !== ""
+                text: row.description
                 color: Theme.textDim
                 font.pixelSize: 12
                 maximumLineCount: 1
@@ -83,14 +88,14 @@ Item {
         }
 
         Chip {
-            visible: row.programme.onNow || row.programme.upcoming
-            text: Localized.text(row.programme.onNow ? "on_now" : "upcoming")
-            color: row.programme.onNow ? Theme.red : Theme.textDim
+            visible: row.onNow || row.upcoming
+            text: Localized.text(row.onNow ? "on_now" : "upcoming")
+            color: row.onNow ? Theme.red : Theme.textDim
         }
 
         AccentIcon {
             objectName: "playSymbol"
-            visible: !!row.programme.playable
+            visible: row.playable
             name: "play.circle.fill"
             size: 22
             opacity: row.hover || row.focused ? 1 : 0.6

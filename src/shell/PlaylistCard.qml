@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Zelfor.Kit
 
 // One playlist of the picker: its symbol, name and number, and a check mark when saved.
+// Name and number keep their lines close, so a two-line Arabic name fits the card.
 Card {
     id: card
 
@@ -36,7 +37,7 @@ Card {
             gradient: card.active
         }
         Item { Layout.fillHeight: true }
-        UiText {
+        CompactText {
             Layout.fillWidth: true
             text: card.title
             color: "white"
@@ -46,7 +47,7 @@ Card {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
-        UiText {
+        CompactText {
             Layout.fillWidth: true
             text: card.subtitle
             color: Theme.textDim

@@ -345,15 +345,13 @@ QCoro::Task<QList<EpgEntry>> Catalog::archive(Playlist playlist, MediaItem item,
         co_return QList<EpgEntry>();
     // Offers may state any number of days; keep the cutoff arithmetic in range.
     const qint64 days = std::clamp<qint64>(item.catchup->days, 1, kCatchupDaysGuard);
-    const QDateTime cutoff = m_clock->now().addSecs(-days * 86400);
-    QList<EpgEntry> table;
+    const QDateTime now = m_clock->now();
     try {
-        table = co_await XtreamClient::epgTable(source, item.id, m_http, cancel);
+        co_return co_await XtreamClient::epgTable(
+            source, item.id, now.addSecs(-days * 86400), now.addSecs(kArchiveAheadSecs), m_http, cancel);
     } catch (...) {
         co_return QList<EpgEntry>();
     }
-    table.removeIf([&cutoff](const EpgEntry &entry) { return !(entry.end > cutoff); });
-    co_return table;
 }
 
 std::optional<PlayItem> Catalog::catchupItem(

@@ -45,6 +45,8 @@ class Catalog : public QObject {
 public:
     static constexpr qint64 kGuideReuseSecs = 600;
     static constexpr qint64 kM3uTtlSecs = 21600;
+    // The archive lists days up to today: programmes starting later than this are never shown.
+    static constexpr qint64 kArchiveAheadSecs = 2 * 86400;
 
     Catalog(
         Http *http, AppClock *clock, std::function<QString()> uncategorizedName, QObject *parent = nullptr);
@@ -56,6 +58,7 @@ public:
     QCoro::Task<std::optional<VodInfo>> vodInfo(Playlist playlist, MediaItem item, CancelToken cancel = {});
     QCoro::Task<SeriesInfo> seriesInfo(Playlist playlist, MediaItem item, CancelToken cancel = {});
     QCoro::Task<QList<EpgEntry>> shortEpg(Playlist playlist, QString streamId, CancelToken cancel = {});
+    // The channel's programmes ending inside its archive window and starting before kArchiveAheadSecs from now.
     QCoro::Task<QList<EpgEntry>> archive(Playlist playlist, MediaItem item, CancelToken cancel = {});
     std::optional<PlayItem> catchupItem(
         const Playlist &playlist, const MediaItem &item, const EpgEntry &programme) const;

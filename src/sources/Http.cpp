@@ -111,7 +111,7 @@ QString sha1Hex(const QString &text)
 
 Http::Http(HttpOptions options, QObject *parent)
     : QObject(parent)
-    , m_cache(std::move(options.cacheDir))
+    , m_cache(std::move(options.cacheDir), options.cacheBudget)
     , m_userAgent(std::move(options.userAgent))
     , m_sleep(std::move(options.sleep))
     , m_clock(options.clock ? options.clock : AppClock::system())
@@ -155,13 +155,14 @@ QByteArray Http::userAgentHeader() const
     return agent.isEmpty() ? QByteArrayLiteral(" ") : agent;
 }
 
-QCoro::Task<QByteArray> Http::get(QString address, std::chrono::milliseconds timeout, CancelToken cancel)
+QCoro::Task<QByteArray> Http::get(
+    QString address, std::chrono::milliseconds timeout, CancelToken cancel, std::optional<qint64> bodyCap)
 {
     QNetworkRequest request = baseRequest(requestUrl(address));
     request.setRawHeader("Accept", "*/*");
     int attempt = 0;
     for (;;) {
-        Exchange answer = co_await send(request, std::nullopt, timeout, m_bodyCap, cancel);
+        Exchange answer = co_await send(request, std::nullopt, timeout, bodyCap.value_or(m_bodyCap), cancel);
         if (answer.failure) {
             if (answer.failure->isTimeoutOrConnectionLost() && attempt < kMaxTransportRetries) {
                 ++attempt;
@@ -181,7 +182,7 @@ QCoro::Task<QByteArray> Http::get(QString address, std::chrono::milliseconds tim
     }
 }
 
-// Cache files reach tens of megabytes, so they are read and written off the main thread.
+// Cache files reach tens of megabytes, so they are read, written and trimmed off the main thread.
 QCoro::Task<QByteArray> Http::cachedGet(QString address, std::chrono::seconds ttl, bool force)
 {
     const HttpCache cache = m_cache;

@@ -31,6 +31,7 @@ struct HttpResponse {
 // What an Http client is built from; empty functions and no clock take the real ones.
 struct HttpOptions {
     QString cacheDir;
+    qint64 cacheBudget = HttpCache::kBudget;
     std::function<QString()> userAgent;
     std::function<QCoro::Task<>(std::chrono::milliseconds)> sleep;
     AppClock *clock = nullptr;
@@ -60,8 +61,10 @@ public:
 
     // Throws AppError::badUrl, AppError::http for a refused status, AppError::badData for a
     // body over the cap or broken in transfer, or NetError. A fired token aborts the request
-    // at once (NetError OperationCanceledError) and frees its slot.
-    QCoro::Task<QByteArray> get(QString address, std::chrono::milliseconds timeout, CancelToken cancel = {});
+    // at once (NetError OperationCanceledError) and frees its slot. `bodyCap` replaces the
+    // client's cap for this request.
+    QCoro::Task<QByteArray> get(QString address, std::chrono::milliseconds timeout, CancelToken cancel = {},
+        std::optional<qint64> bodyCap = {});
     // Serves a cached body younger than ttl unless forced; falls back to a stale one on failure.
     QCoro::Task<QByteArray> cachedGet(QString address, std::chrono::seconds ttl, bool force);
     // One POST, never sent again by the transport; any status is returned. Throws only

@@ -1,5 +1,6 @@
 #include "HttpCache.h"
 
+#include "BoundedFolder.h"
 #include "Http.h"
 #include "PrivateFiles.h"
 
@@ -8,8 +9,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-HttpCache::HttpCache(QString dir)
+namespace {
+
+// The SHA-1 names; QSaveFile's temporary files beside them are left alone.
+const QStringList kBodyNames { QString(40, QLatin1Char('?')) };
+
+} // namespace
+
+HttpCache::HttpCache(QString dir, qint64 budget)
     : m_dir(std::move(dir))
+    , m_budget(budget)
 {
     makePrivateFolder(m_dir);
 }
@@ -36,11 +45,16 @@ std::optional<QByteArray> HttpCache::readAny(const QString &address) const
     QByteArray body = file.readAll();
     if (body.isEmpty())
         return std::nullopt;
+    markUsed(file);
     return body;
 }
 
 void HttpCache::write(const QString &address, const QByteArray &body) const
 {
+    if (body.size() > m_budget) {
+        remove(address);
+        return;
+    }
     QSaveFile file(filePath(address));
     if (!file.open(QIODevice::WriteOnly))
         return;
@@ -48,7 +62,8 @@ void HttpCache::write(const QString &address, const QByteArray &body) const
         file.cancelWriting();
         return;
     }
-    file.commit();
+    if (file.commit())
+        trimFolder(m_dir, m_budget, kBodyNames);
 }
 
 void HttpCache::remove(const QString &address) const

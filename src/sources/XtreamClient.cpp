@@ -13,10 +13,10 @@ QString idParameter(const char *name, const QString &id)
 }
 
 QCoro::Task<QByteArray> fetch(Http &http, const Playlist &playlist, const QString &action,
-    const QString &extra, int timeoutSeconds, CancelToken cancel)
+    const QString &extra, int timeoutSeconds, CancelToken cancel, std::optional<qint64> bodyCap = {})
 {
     co_return co_await http.get(
-        XtreamClient::apiURL(playlist, action, extra), seconds(timeoutSeconds), cancel);
+        XtreamClient::apiURL(playlist, action, extra), seconds(timeoutSeconds), cancel, bodyCap);
 }
 
 // A list through the disk cache, read by `decode` on a worker thread; a body that is no
@@ -68,16 +68,18 @@ QCoro::Task<QList<MediaItem>> streamItems(
 QCoro::Task<QList<EpgEntry>> shortEpg(Playlist playlist, QString streamId, Http *http, CancelToken cancel)
 {
     const QByteArray body = co_await fetch(*http, playlist, QStringLiteral("get_short_epg"),
-        idParameter("stream_id", streamId) + QStringLiteral("&limit=6"), kShortEpgTimeout, cancel);
+        idParameter("stream_id", streamId) + QStringLiteral("&limit=%1").arg(kShortEpgLimit),
+        kShortEpgTimeout, cancel, kGuideBodyCap);
     const QDateTime now = http->clock()->now();
     co_return co_await offThread([body, now] { return shortGuide(body, now); });
 }
 
-QCoro::Task<QList<EpgEntry>> epgTable(Playlist playlist, QString streamId, Http *http, CancelToken cancel)
+QCoro::Task<QList<EpgEntry>> epgTable(
+    Playlist playlist, QString streamId, QDateTime from, QDateTime to, Http *http, CancelToken cancel)
 {
     const QByteArray body = co_await fetch(*http, playlist, QStringLiteral("get_simple_data_table"),
-        idParameter("stream_id", streamId), kDetailsTimeout, cancel);
-    co_return co_await offThread([body] { return guideTable(body); });
+        idParameter("stream_id", streamId), kDetailsTimeout, cancel, kGuideBodyCap);
+    co_return co_await offThread([body, from, to] { return guideTable(body, from, to); });
 }
 
 QCoro::Task<VodInfo> vodInfo(Playlist playlist, QString vodId, Http *http, CancelToken cancel)

@@ -70,6 +70,14 @@ inline constexpr int kLoginTimeout = 25;
 inline constexpr int kShortEpgTimeout = 20;
 inline constexpr int kDetailsTimeout = 40;
 inline constexpr int kListTtl = 21600;
+// Guide answers: a provider's real guide of a channel weighs a few hundred kB; a bigger
+// answer is refused, the programmes kept and their texts stop at these bounds.
+inline constexpr qint64 kGuideBodyCap = 32LL * 1024 * 1024;
+inline constexpr int kShortEpgLimit = 6;
+inline constexpr qsizetype kGuideEntriesKept = 20000;
+// In UTF-16 code units, after decoding.
+inline constexpr qsizetype kGuideTitleLength = 512;
+inline constexpr qsizetype kGuideDescriptionLength = 2048;
 
 QString serverBase(const Playlist &playlist);
 QString percentEncode(const OptText &text);
@@ -87,8 +95,9 @@ QCoro::Task<QList<MediaItem>> streamItems(
     Playlist playlist, QString action, ContentType type, bool force, Http *http);
 QCoro::Task<QList<EpgEntry>> shortEpg(
     Playlist playlist, QString streamId, Http *http, CancelToken cancel = {});
+// The programmes of the guide that end after `from` and start before `to`.
 QCoro::Task<QList<EpgEntry>> epgTable(
-    Playlist playlist, QString streamId, Http *http, CancelToken cancel = {});
+    Playlist playlist, QString streamId, QDateTime from, QDateTime to, Http *http, CancelToken cancel = {});
 QCoro::Task<VodInfo> vodInfo(Playlist playlist, QString vodId, Http *http, CancelToken cancel = {});
 QCoro::Task<SeriesInfo> seriesInfo(Playlist playlist, QString seriesId, Http *http, CancelToken cancel = {});
 
@@ -103,8 +112,11 @@ QList<MediaItem> mediaItems(const QList<XStream> &streams, ContentType type);
 QList<MediaItem> decodeMediaItems(QByteArray body, ContentType type);
 QList<EpgEntry> parseEpgListings(const QByteArray &body);
 std::optional<EpgEntry> epgEntry(const simdjson::dom::object &listing);
+// The first kShortEpgLimit programmes by start that end after `now`.
 QList<EpgEntry> shortGuide(const QByteArray &body, const QDateTime &now);
-QList<EpgEntry> guideTable(const QByteArray &body);
+// Programmes by start, one per start, ending after `from` and starting before `to`; of more
+// than kGuideEntriesKept, the latest.
+QList<EpgEntry> guideTable(const QByteArray &body, const QDateTime &from, const QDateTime &to);
 VodInfo parseVodInfo(const QByteArray &body);
 SeriesInfo parseSeriesInfo(const QByteArray &body);
 

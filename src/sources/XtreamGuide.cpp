@@ -1,6 +1,7 @@
 #include "XtreamClient.h"
 
 #include "model/Lenient.h"
+#include "model/TextBounds.h"
 
 #include <QSet>
 
@@ -18,14 +19,32 @@ std::optional<QDateTime> dateOfText(const OptText &text)
     return seconds ? XtreamClient::dateFromSeconds(*seconds) : std::nullopt;
 }
 
-// Applies keep() to the listings in order and sorts the kept ones by start (stable).
-template <typename Keep> QList<EpgEntry> listingsWhere(const QByteArray &body, Keep keep)
+OptText guideText(const OptText &text, qsizetype length)
 {
-    QList<EpgEntry> entries = XtreamClient::parseEpgListings(body);
-    entries.removeIf([&](const EpgEntry &entry) { return !keep(entry); });
+    return text ? std::optional(TextBounds::cut(*text, length)) : std::nullopt;
+}
+
+// Calls each(entry) for every listing that makes a programme, in body order.
+template <typename Each> void forEachListing(const QByteArray &body, Each each)
+{
+    simdjson::dom::parser parser;
+    const auto root = parseJson(parser, body);
+    simdjson::dom::array listings;
+    if (!root || (*root)["epg_listings"].get_array().get(listings) != simdjson::SUCCESS)
+        return;
+    for (const simdjson::dom::element value : listings) {
+        simdjson::dom::object listing;
+        if (value.get_object().get(listing) != simdjson::SUCCESS)
+            continue;
+        if (auto entry = XtreamClient::epgEntry(listing))
+            each(std::move(*entry));
+    }
+}
+
+void sortByStart(QList<EpgEntry> &entries)
+{
     std::stable_sort(entries.begin(), entries.end(),
         [](const EpgEntry &a, const EpgEntry &b) { return a.start < b.start; });
-    return entries;
 }
 
 } // namespace
@@ -73,47 +92,51 @@ std::optional<EpgEntry> epgEntry(const simdjson::dom::object &listing)
     if (!start || !title)
         return std::nullopt;
     EpgEntry entry;
-    entry.title = *title;
+    entry.title = *guideText(title, kGuideTitleLength);
     entry.start = *start;
     entry.end = dateOfText(firstText(&listing, { "stop_timestamp", "end_timestamp" })).value_or(*start);
     if (const OptText archive = firstText(&listing, { "has_archive" }))
         entry.hasArchive = *archive == QLatin1StringView("1");
-    entry.description = decodeText(firstText(&listing, { "description" }));
+    entry.description
+        = guideText(decodeText(firstText(&listing, { "description" })), kGuideDescriptionLength);
     return entry;
 }
 
 QList<EpgEntry> parseEpgListings(const QByteArray &body)
 {
-    simdjson::dom::parser parser;
-    const auto root = parseJson(parser, body);
-    simdjson::dom::array listings;
-    if (!root || (*root)["epg_listings"].get_array().get(listings) != simdjson::SUCCESS)
-        return {};
     QList<EpgEntry> entries;
-    for (const simdjson::dom::element value : listings) {
-        simdjson::dom::object listing;
-        if (value.get_object().get(listing) != simdjson::SUCCESS)
-            continue;
-        if (auto entry = epgEntry(listing))
-            entries.append(std::move(*entry));
-    }
+    forEachListing(body, [&](EpgEntry &&entry) { entries.append(std::move(entry)); });
     return entries;
 }
 
 QList<EpgEntry> shortGuide(const QByteArray &body, const QDateTime &now)
 {
-    return listingsWhere(body, [&](const EpgEntry &entry) { return entry.end > now; });
+    QList<EpgEntry> entries;
+    forEachListing(body, [&](EpgEntry &&entry) {
+        if (entry.end > now)
+            entries.append(std::move(entry));
+    });
+    sortByStart(entries);
+    entries.resize(std::min<qsizetype>(entries.size(), kShortEpgLimit));
+    return entries;
 }
 
-QList<EpgEntry> guideTable(const QByteArray &body)
+QList<EpgEntry> guideTable(const QByteArray &body, const QDateTime &from, const QDateTime &to)
 {
     QSet<qint64> starts;
-    return listingsWhere(body, [&](const EpgEntry &entry) {
-        if (entry.end <= entry.start || starts.contains(entry.start.toMSecsSinceEpoch()))
-            return false;
+    QList<EpgEntry> entries;
+    forEachListing(body, [&](EpgEntry &&entry) {
+        if (entry.end <= entry.start || !(entry.end > from && entry.start < to)
+            || starts.contains(entry.start.toMSecsSinceEpoch()))
+            return;
         starts.insert(entry.start.toMSecsSinceEpoch());
-        return true;
+        entries.append(std::move(entry));
     });
+    sortByStart(entries);
+    if (entries.size() > kGuideEntriesKept)
+        entries.remove(0, entries.size() - kGuideEntriesKept);
+    entries.squeeze();
+    return entries;
 }
 
 } // namespace XtreamClient

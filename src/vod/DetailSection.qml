@@ -1,21 +1,27 @@
 import QtQuick
 import Zelfor.Kit
 
-// A labelled line of provider text (director, cast); nothing without text. As high as
-// the wrapped text, so what follows never covers its second line.
+// A labelled line of provider text (director, cast); nothing without text. Label and text
+// stand on one first baseline whatever their scripts' fonts; as high as the taller of the
+// two, so what follows never covers the text's second line.
 Item {
     id: root
 
     property string label
     property string text
 
+    readonly property real firstBaseline: Math.max(labelText.baselineOffset, valueText.baselineOffset)
+
     visible: text !== ""
-    implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
+    implicitHeight: Math.max(labelText.anchors.topMargin + labelText.implicitHeight,
+                             valueText.anchors.topMargin + valueText.implicitHeight)
 
     UiText {
         id: labelText
+        objectName: "sectionLabel"
         anchors.left: parent.left
         anchors.top: parent.top
+        anchors.topMargin: root.firstBaseline - baselineOffset
         width: 100
         text: root.label
         color: Theme.textDim
@@ -31,6 +37,7 @@ Item {
         anchors.leftMargin: 8
         anchors.right: parent.right
         anchors.top: parent.top
+        anchors.topMargin: root.firstBaseline - baselineOffset
         text: root.text
         color: Theme.text
         font.pixelSize: 13

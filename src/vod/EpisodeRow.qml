@@ -1,7 +1,8 @@
 import QtQuick
 import Zelfor.Kit
 
-// One episode: thumbnail with its resume strip, number, duration, title and plot.
+// One episode: thumbnail with its resume strip, number, duration, title and plot. Title
+// and plot keep their lines close, so two lines of an Arabic plot fit the row too.
 Card {
     id: root
 
@@ -88,7 +89,7 @@ Card {
                 }
             }
 
-            UiText {
+            CompactText {
                 width: parent.width
                 clip: true
                 text: ProviderText.line(root.title)
@@ -99,7 +100,7 @@ Card {
                 elide: Text.ElideRight
             }
 
-            UiText {
+            CompactText {
                 width: parent.width
                 visible: root.plot !== ""
                 text: root.plot

@@ -1,4 +1,5 @@
 #include "app/Localization.h"
+#include "TestPaths.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -11,7 +12,7 @@ namespace {
 
 using Keys = QSet<QString>;
 
-const QString kSourceDir = QStringLiteral(ZELFOR_SOURCE_DIR "/src/");
+const QString kSourceDir = sourcePath(QStringLiteral("src/"));
 
 // Lookups whose key comes from a variable, and where those keys are written: group 1 of
 // `stretch` is the part of `file` that holds them.

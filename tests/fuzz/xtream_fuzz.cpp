@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     XtreamClient::parseVodInfo(body);
     XtreamClient::decodeCategories(body);
     XtreamClient::parseEpgListings(body);
-    XtreamClient::guideTable(body);
-    XtreamClient::shortGuide(body, QDateTime::fromSecsSinceEpoch(1710000000, QTimeZone::utc()));
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1710000000, QTimeZone::utc());
+    FUZZ_CHECK(XtreamClient::guideTable(body, now.addYears(-20), now.addYears(20)).size()
+        <= XtreamClient::kGuideEntriesKept);
+    FUZZ_CHECK(XtreamClient::shortGuide(body, now).size() <= XtreamClient::kShortEpgLimit);
     XtreamClient::decodeText(QString::fromUtf8(body));
     tolerateAppErrors([&] {
         const QList<XStream> streams = XtreamClient::decodeStreams(body);

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -162,6 +163,59 @@ TEST_F(HomeViews, SettingsIsTheGridOnlyAndTitlesWrap)
     ASSERT_TRUE(waitUntil([&] { return title->property("lineCount").toInt() == 2; }));
     EXPECT_FALSE(title->property("truncated").toBool());
     EXPECT_EQ(title->property("text").toString(), u"Actualiser le compte et les playlists"_qs);
+}
+
+// Every tile's texts stand whole inside the tile in each language, Arabic's taller lines too:
+// the refresh tile keeps both lines of its description.
+TEST_F(HomeViews, SettingTileTextsFitTheirTiles)
+{
+    // The window's width (the tiles' width follows it) and the language.
+    for (const auto &[width, language] : { std::pair { 1280, u"ar"_qs }, std::pair { 1360, u"ar"_qs },
+             std::pair { 1280, u"en"_qs }, std::pair { 1280, u"fr"_qs } }) {
+        SCOPED_TRACE(language.toStdString() + ' ' + std::to_string(width));
+        window->resize(width, 800);
+        programServices().app()->setLanguage(language);
+        programServices().app()->replace(Routes::Settings {});
+        // One playlist: no playlist tile. The screen replaced fades out first.
+        QList<QQuickItem *> tiles;
+        ASSERT_TRUE(waitUntil([&] {
+            tiles.clear();
+            for (QQuickItem *item : itemsBelow(window->contentItem())) {
+                if (item->objectName().startsWith(u"setting_"_qs))
+                    tiles.append(item);
+            }
+            return top<SettingsScreenModel>() && tiles.size() == 10;
+        }));
+        // Laid out as the next frame shows them.
+        QSignalSpy shown(window, &QQuickWindow::frameSwapped);
+        window->update();
+        ASSERT_TRUE(shown.wait(10000));
+        for (QQuickItem *tile : tiles) {
+            for (const QString &name : { u"title"_qs, u"subtitle"_qs, u"trailing"_qs }) {
+                QQuickItem *text = itemNamed(tile, name);
+                ASSERT_TRUE(text);
+                if (!text->isVisible())
+                    continue;
+                SCOPED_TRACE((tile->objectName() + u' ' + name).toStdString());
+                const qreal top
+                    = text->mapToItem(tile, QPointF(0, text->property("topPadding").toReal())).y();
+                const qreal lines = text->property("contentHeight").toReal();
+                EXPECT_GE(top, 16 - 0.5);
+                EXPECT_LE(top + lines, tile->height() - 16 + 0.5);
+                EXPECT_LE(lines,
+                    text->height() - text->property("topPadding").toReal()
+                        - text->property("bottomPadding").toReal() + 0.5);
+                EXPECT_LE(text->property("lineCount").toInt(), name == u"trailing" ? 1 : 2);
+            }
+        }
+        if (language == u"ar") {
+            QQuickItem *refresh = named(u"setting_refresh"_qs);
+            EXPECT_EQ(itemNamed(refresh, u"subtitle"_qs)->property("lineCount").toInt(), 2);
+            if (width == 1280)
+                EXPECT_EQ(itemNamed(refresh, u"title"_qs)->property("lineCount").toInt(), 2);
+            EXPECT_FALSE(itemNamed(refresh, u"subtitle"_qs)->property("truncated").toBool());
+        }
+    }
 }
 
 // The continue-watching card's Dismiss menu is drawn in the app's colours and owns the keys

@@ -3,6 +3,7 @@
 #include "LoopbackServer.h"
 #include "QmlHarness.h"
 #include "app/Localization.h"
+#include "TestPaths.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -97,7 +98,7 @@ public:
         m_view.setInitialProperties(properties);
         m_view.setSource(source.startsWith(QLatin1String("qrc:"))
                 ? QUrl(source)
-                : QUrl::fromLocalFile(QStringLiteral(ZELFOR_SOURCE_DIR "/tests/kit/") + source));
+                : QUrl::fromLocalFile(sourcePath(QStringLiteral("tests/kit/") + source)));
         m_view.show();
         m_exposed = QTest::qWaitForWindowExposed(&m_view);
     }

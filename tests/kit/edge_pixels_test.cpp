@@ -4,6 +4,7 @@
 #include "app/ChoiceDialog.h"
 #include "kit/Theme.h"
 
+#include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(EdgePixels, GrownClippedAndMirroredShapesKeepTheirEdges)
     const auto at
         = [&](const char *name, QPointF point) { return page.child(QLatin1String(name))->mapToScene(point); };
     const QColor bg = Theme::bg();
-    const std::vector<std::tuple<QPointF, QColor, const char *>> probes = {
+    std::vector<std::tuple<QPointF, QColor, const char *>> probes = {
         { unscaled(option, { -0.5, 23 }), Theme::violet(),
             "a focused option's border past its unscaled edge" },
         { aboveOption, glow(Theme::surface(), optionPast + 4), "the glow above the first option" },
@@ -56,6 +57,10 @@ TEST(EdgePixels, GrownClippedAndMirroredShapesKeepTheirEdges)
         { at("mirroredStrip", { 0.5, 89.5 }), bg, "a resume strip past its rounded corner" },
         { logo->mapToScene({ 0.5, 0.5 }), Theme::raisedHover(), "a channel logo's square corner" },
     };
+    // Down the straight left side of a grown see-through card, past its corner: its fill only.
+    for (qreal y = 10.5; y < 24; ++y)
+        probes.push_back({ at("grownRow", { 8, y }), blend(bg, Theme::surface(), 0.85),
+            "a grown see-through card's fill below its corner" });
     QImage image;
     // Focus borders and glows settle first.
     const bool settled = QTest::qWaitFor(
@@ -66,14 +71,30 @@ TEST(EdgePixels, GrownClippedAndMirroredShapesKeepTheirEdges)
         },
         5000);
     kitServices().app()->setDialog(nullptr);
+    if (const QByteArray folder = qgetenv("ZELFOR_KIT_SHOTS"); !folder.isEmpty())
+        image.save(QString::fromLocal8Bit(folder) + "/kit-edges-"
+            + (page.view().rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                                : "gpu")
+            + ".png");
     EXPECT_TRUE(settled);
     EXPECT_TRUE(page.problems().isEmpty()) << qPrintable(page.problems().join('\n'));
-    // Where a grown card's left edge cuts a pixel, border and glow share it: it is no darker
-    // than the glow beside it.
-    const QPointF middle = unscaled(grown, { grown->width() / 2, grown->height() / 2 });
-    const QPointF cut(std::floor(middle.x() - 1.04 * grown->width() / 2) + 0.5, middle.y());
-    EXPECT_GE(pixelAt(image, cut).blue(), pixelAt(image, cut - QPointF(1, 0)).blue())
-        << "a seam beside a grown card";
+    // Where a grown card's edge cuts a pixel, border and glow share it: it is no darker than
+    // the glow beside it, never the fill's colour nor a darker line.
+    QQuickItem *poster = page.child(QStringLiteral("focusedPoster"));
+    ASSERT_TRUE(poster);
+    // card, its growth, the pixel cut by its edge from its middle (-1 left, +1 below), what
+    for (const auto &[card, scale, down, what] : { std::tuple { grown, 1.04, false, "left of a grown card" },
+             std::tuple { poster, 1.04, false, "left of a focused poster" },
+             std::tuple { poster, 1.04, true, "below a focused poster" } }) {
+        const QPointF middle = unscaled(card, { card->width() / 2, card->height() / 2 });
+        const QPointF cut = down
+            ? QPointF(middle.x(), std::floor(middle.y() + scale * card->height() / 2) + 0.5)
+            : QPointF(std::floor(middle.x() - scale * card->width() / 2) + 0.5, middle.y());
+        const QPointF outside = cut + (down ? QPointF(0, 1) : QPointF(-1, 0));
+        EXPECT_GE(pixelAt(image, cut).blue(), pixelAt(image, outside).blue())
+            << "a seam " << what << ": " << qPrintable(pixelAt(image, cut).name()) << " beside "
+            << qPrintable(pixelAt(image, outside).name());
+    }
     for (const auto &[point, expected, what] : probes) {
         const QColor got = pixelAt(image, point);
         EXPECT_TRUE(near(got, expected))

@@ -1,5 +1,6 @@
 #include "QmlHarness.h"
 #include "kit/IconTable.h"
+#include "TestPaths.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -27,7 +28,7 @@ TEST(IconTable, EverySymbolNamedInQmlIsKnown)
 {
     static const QRegularExpression symbolProperty(
         QStringLiteral(R"re((?:icon|name|symbol)\s*:\s*"([a-z0-9]+(?:\.[a-z0-9]+)*)")re"));
-    QDirIterator files(QStringLiteral(ZELFOR_SOURCE_DIR "/src"), { QStringLiteral("*.qml") }, QDir::Files,
+    QDirIterator files(sourcePath(QStringLiteral("src")), { QStringLiteral("*.qml") }, QDir::Files,
         QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());

@@ -1,13 +1,16 @@
 #include "HostileAnswers.h"
 #include "KitTestSupport.h"
+#include "LoopStall.h"
 #include "ManualClock.h"
 #include "PeakMemory.h"
 #include "RunTask.h"
 #include "kit/ImageStore.h"
 
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +24,22 @@ const QByteArray kPixelGif
 // A red 3-by-2 GIF (Qt writes no GIF).
 const QByteArray kRedGif
     = QByteArray::fromBase64("R0lGODlhAwACAPAAAP8AAAAAACH5BAAAAAAALAAAAAADAAIAAAIChF8AOw==");
+
+// A small progressive JPEG whose frame header declares `declared`.
+QByteArray progressiveJpeg(const QSize &declared)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(QImage::fromData(pictureBytes({ 64, 48 }, "PNG")));
+    // The frame header holds the height and then the width, behind its marker and length.
+    const qsizetype frame = bytes.indexOf("\xff\xc2");
+    qToBigEndian(quint16(declared.height()), bytes.data() + frame + 5);
+    qToBigEndian(quint16(declared.width()), bytes.data() + frame + 7);
+    return bytes;
+}
 
 struct Finished {
     QImage image;
@@ -54,6 +73,25 @@ protected:
         auto finished = std::make_shared<Finished>();
         loadInto(store.get(), server.url(path), owner, finished);
         return finished;
+    }
+
+    // Loads of every path at once, as a screen of logos asks, each shown at 100x100.
+    QList<std::shared_ptr<Finished>> loadAllAtOnce(const QStringList &paths)
+    {
+        QList<std::shared_ptr<Finished>> views;
+        for (const QString &path : paths) {
+            views.append(std::make_shared<Finished>());
+            loadInto(store.get(), server.url(path), nullptr, views.last(), [] {
+                return ImageStore::Shown { { 100, 100 }, false };
+            });
+        }
+        const bool done = QTest::qWaitFor(
+            [&] {
+            return std::all_of(views.begin(), views.end(), [](const auto &view) { return view->done; });
+            },
+            60000);
+        EXPECT_TRUE(done);
+        return views;
     }
 
     QTemporaryDir m_dir;
@@ -303,22 +341,52 @@ TEST_F(ImageStoreTest, HugePicturesShownSmallTakeLittleMemory)
         GTEST_SKIP() << "the sanitizers' allocators keep freed memory";
     // 5000x5000 decodes to 95 MiB at full size.
     server.serve("/huge.png", picture({ 5000, 5000 }));
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths.append(u"/huge.png?n=%1"_qs.arg(i));
     PeakMemory::reset();
     const qint64 before = PeakMemory::bytes();
-    // All asked for at once, as a screen of logos does; the views keep their pictures.
-    QList<std::shared_ptr<Finished>> views;
-    for (int i = 0; i < 12; ++i) {
-        views.append(std::make_shared<Finished>());
-        loadInto(store.get(), server.url(u"/huge.png?n=%1"_qs.arg(i)), nullptr, views.last(), [] {
-            return ImageStore::Shown { { 100, 100 }, false };
-        });
-    }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::all_of(views.begin(), views.end(), [](const auto &view) { return view->done; }); },
-        60000));
-    for (const auto &view : views)
+    // The views keep their pictures.
+    for (const auto &view : loadAllAtOnce(paths))
         EXPECT_EQ(view->image.size(), QSize(100, 100));
     EXPECT_LT(PeakMemory::bytes() - before, 160LL * 1024 * 1024);
+}
+
+struct DeclaredSizeRow {
+    const char *path;
+    QByteArray bytes;
+    QSize decoded; // none when refused
+};
+
+// Decoders size their own buffers by the size a picture declares, whatever the file holds:
+// a picture declaring more pixels than the bound is refused from its header. Within the
+// bound, even a lying progressive JPEG (whose decoder keeps the whole picture's
+// coefficients) costs little, and the main thread never stands still.
+TEST_F(ImageStoreTest, PicturesDeclaringTooManyPixelsAreRefusedBeforeDecoding)
+{
+    if (!PeakMemory::measurable())
+        GTEST_SKIP() << "the sanitizers' allocators keep freed memory";
+    const DeclaredSizeRow rows[] = {
+        // Under a kilobyte that libjpeg would take 3 GB for.
+        { "/progressive.jpg", progressiveJpeg({ 32000, 32000 }), { 0, 0 } },
+        { "/within.jpg", progressiveJpeg({ 8192, 4096 }), { 100, 50 } },
+    };
+    QStringList paths;
+    for (const DeclaredSizeRow &row : rows) {
+        server.serve(QLatin1String(row.path), LoopbackResponse::file(row.bytes, "image/*"));
+        paths.append(QLatin1String(row.path));
+    }
+    PeakMemory::reset();
+    const qint64 before = PeakMemory::bytes();
+    const LoopStall stall;
+    const auto views = loadAllAtOnce(paths);
+    EXPECT_LT(stall.longest(), std::chrono::milliseconds(200));
+    EXPECT_LT(PeakMemory::bytes() - before, 1024LL * 1024 * 1024);
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        SCOPED_TRACE(rows[i].path);
+        EXPECT_EQ(views[i]->image.size(), rows[i].decoded);
+        EXPECT_EQ(store->hasFailed(server.url(paths[i])), rows[i].decoded.isEmpty());
+    }
 }
 
 } // namespace

@@ -243,4 +243,30 @@ TEST_F(KitInteraction, HelpTipWearsTheAppLook)
         QColor(Qt::white));
 }
 
+// The catch-up mark's help shows while the pointer rests on it; the row stays hovered and
+// a click on the mark is still the row's click.
+TEST_F(KitInteraction, CatchUpMarkShowsItsHelpOverTheRow)
+{
+    QQuickItem *row = host(QStringLiteral(
+        "ChannelRow { property int clicks: 0; width: 420; name: \"Canal+\"; logo: \"\"; num: 1; "
+        "catchupDays: 7; favorite: false; playing: false; equalizer: false; focused: false; "
+        "action: () => clicks++ }"));
+    ASSERT_TRUE(row);
+    QQuickItem *mark = itemNamed(row, QStringLiteral("catchupMark"));
+    ASSERT_TRUE(mark);
+    QTest::mouseMove(&m_window, centreOf(row));
+    QTest::mouseMove(&m_window, centreOf(mark));
+    QObject *tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+        tip = row->findChild<QObject *>(QStringLiteral("catchupTip"));
+        return tip && tip->property("opened").toBool();
+        },
+        10000));
+    EXPECT_EQ(tip->property("text").toString(), u"Catch Up"_qs);
+    EXPECT_TRUE(row->property("hover").toBool());
+    click(mark);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row->property("clicks").toInt() == 1; }, 10000));
+}
+
 } // namespace

@@ -28,6 +28,15 @@ void PrintTo(const MenuKeyCase &row, std::ostream *os)
 
 class MenuKeyRows : public ::testing::TestWithParam<MenuKeyCase> { };
 
+// 25 entries; `hidden` cannot be chosen.
+QList<bool> entries(std::initializer_list<int> hidden = {})
+{
+    QList<bool> shown(25, true);
+    for (int entry : hidden)
+        shown[entry] = false;
+    return shown;
+}
+
 // While open, the menu takes every key from the screen below.
 TEST_P(MenuKeyRows, MoveOverShownEntriesAndTakeEveryKey)
 {
@@ -66,8 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, MenuKeyRows,
         MenuKeyCase { "DD", { true, false, true }, 2, 0, {} },
         MenuKeyCase { "U", { true, true, false }, 1, 0, {} }, MenuKeyCase { "E", { true, true }, -1, 0, {} },
         MenuKeyCase { "DDE", { true, true }, 1, 0, { 1 } }, MenuKeyCase { "DS", { true, true }, 0, 0, { 0 } },
-        MenuKeyCase { "LR<>[]Tchf", { true, true }, -1, 0, {} },
-        MenuKeyCase { "DX", { true, true }, 0, 1, {} }));
+        MenuKeyCase { "LRTchf", { true, true }, -1, 0, {} }, MenuKeyCase { "]", entries(), 9, 0, {} },
+        MenuKeyCase { "]]]", entries(), 24, 0, {} }, MenuKeyCase { "]", entries({ 3 }), 10, 0, {} },
+        MenuKeyCase { "[", entries(), 15, 0, {} }, MenuKeyCase { ">[", entries({ 20 }), 13, 0, {} },
+        MenuKeyCase { ">", entries({ 24 }), 23, 0, {} }, MenuKeyCase { "]<", entries({ 0 }), 1, 0, {} },
+        MenuKeyCase { ">E", entries(), 24, 0, { 24 } }, MenuKeyCase { "DX", { true, true }, 0, 1, {} }));
 
 // The app's menu in a window: drawn in the app's colours over any tooltip; the keys
 // highlight its shown entries and Enter triggers one and closes it.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 
 namespace {
@@ -67,7 +69,7 @@ TEST(CatchUpDays, LongOffersAreListedWholeAndAbsurdOnesStopAtTheGuard)
     ASSERT_EQ(absurd.days().size(), kCatchupDaysGuard + 1);
     EXPECT_EQ(absurd.windowStart(), now.addSecs(-kCatchupDaysGuard * 86400));
     EXPECT_TRUE(absurd.isPlayable(programme(now.addYears(-5), now.addYears(-5).addSecs(3600))));
-    EXPECT_EQ(absurd.playableCount(1, QList<EpgEntry>()), 24);
+    EXPECT_EQ(absurd.playableCounts(QList<EpgEntry>())[1], 24);
 }
 
 TEST(CatchUpDays, EmptyGuideGivesHourlySlotsOfTheWindow)
@@ -82,8 +84,7 @@ TEST(CatchUpDays, EmptyGuideGivesHourlySlotsOfTheWindow)
     EXPECT_EQ(startsOf(days.entries(1, empty)),
         QStringList({ "11 15:00", "11 16:00", "11 17:00", "11 18:00", "11 19:00", "11 20:00", "11 21:00",
             "11 22:00", "11 23:00" }));
-    EXPECT_EQ(days.playableCount(0, empty), 15);
-    EXPECT_EQ(days.playableCount(1, empty), 9);
+    EXPECT_EQ(days.playableCounts(empty), QList<int>({ 15, 9 }));
     EXPECT_TRUE(days.entries(2, empty).isEmpty());
     EXPECT_TRUE(days.entries(0, std::nullopt).isEmpty()) << "nothing before the guide has loaded";
 
@@ -120,8 +121,40 @@ TEST(CatchUpDays, AProgrammeAcrossMidnightIsListedOnBothDays)
         = QList<EpgEntry> { programme(paris(2024, 6, 11, 21, 30), paris(2024, 6, 12, 1, 0)) };
     EXPECT_EQ(days.entries(0, guide).size(), 1);
     EXPECT_EQ(days.entries(1, guide).size(), 1);
-    EXPECT_EQ(days.playableCount(0, guide), 1);
-    EXPECT_EQ(days.playableCount(1, guide), 1);
+    EXPECT_EQ(days.playableCounts(guide), QList<int>({ 1, 1, 0 }));
+}
+
+// The counts of one pass over the guide are those of each day's own list, whatever the
+// guide's order, overlaps, repeats or reach.
+TEST(CatchUpDays, PlayableCountsAreThoseOfEachDaysEntries)
+{
+    const QDateTime now = paris(2024, 10, 29, 14, 20);
+    const CatchUpDays days(channelWithArchive(4), now, kParis);
+    QList<EpgEntry> guide { programme(now.addYears(-30), now.addYears(-30).addSecs(60)),
+        programme(now.addYears(30), now.addYears(30).addSecs(60)), programme(now.addDays(-9), now.addDays(9)),
+        programme(paris(2024, 10, 27, 2, 30), paris(2024, 10, 27, 3, 10)),
+        programme(paris(2024, 10, 26, 23, 0), paris(2024, 10, 27, 0, 0), false),
+        programme(days.windowStart(), days.windowStart().addSecs(60)),
+        programme(days.windowStart().addSecs(-1), days.windowStart().addSecs(7200)),
+        programme(now.addSecs(-600), now.addSecs(600), false), programme(now.addSecs(60), now.addSecs(120)) };
+    for (int i = 0; i < 200; ++i) {
+        const QDateTime start = now.addSecs(-i * 2400);
+        guide.append(programme(
+            start, start.addSecs(3600 + (i % 7) * 1800), i % 5 == 0 ? std::optional(false) : std::nullopt));
+    }
+    guide.append(guide.mid(3, 40));
+    std::reverse(guide.begin() + 20, guide.end());
+    for (const std::optional<QList<EpgEntry>> &list :
+        { std::optional(guide), std::optional(QList<EpgEntry>()) }) {
+        QList<int> expected;
+        for (int day = 0; day < days.days().size(); ++day) {
+            const QList<EpgEntry> entries = days.entries(day, list);
+            expected.append(int(std::count_if(entries.cbegin(), entries.cend(),
+                [&](const EpgEntry &entry) { return days.isPlayable(entry); })));
+        }
+        EXPECT_EQ(days.playableCounts(list), expected) << list->size();
+    }
+    EXPECT_EQ(days.playableCounts(std::nullopt), QList<int>(days.days().size(), 0));
 }
 
 TEST(CatchUpDays, ReplayRule)

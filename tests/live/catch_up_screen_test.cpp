@@ -1,9 +1,13 @@
 #include "../app/AppStateFixture.h"
+#include "HostileAnswers.h"
 #include "LayerStandIn.h"
+#include "LoopStall.h"
+#include "PeakMemory.h"
 #include "DevPortal.h"
 #include "app/Formatters.h"
 #include "live/CatchUpScreenModel.h"
 #include "sources/Catalog.h"
+#include "sources/XtreamClient.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -41,9 +45,20 @@ struct CatchUpRig {
 
     bool loaded()
     {
-        return QTest::qWaitFor([this] { return screen->guideLoaded(); }, 5000);
+        return QTest::qWaitFor([this] { return screen->guideLoaded(); }, 5000) && dayShown();
     }
-    QList<EpgEntry> entries() const { return screen->dayEntries(); }
+    bool dayShown()
+    {
+        return QTest::qWaitFor([this] { return !screen->buildingDay(); }, 5000);
+    }
+    const QList<ProgrammeListModel::Row> &rows() const { return screen->programmes()->rows(); }
+    QList<EpgEntry> entries() const
+    {
+        QList<EpgEntry> programmes;
+        for (const ProgrammeListModel::Row &row : rows())
+            programmes.append(row.programme);
+        return programmes;
+    }
     QString route() const { return app.route(); }
 
     DevPortal portal { DevPortalOptions { .port = 0, .playlists = 1 }, DemoMedia {} };
@@ -86,7 +101,7 @@ TEST(CatchUpScreen, ListsTheArchiveDaysAndFocusesTheProgrammeOnNow)
     ASSERT_GE(rig.screen->focus(), 0);
     const EpgEntry &focused = today[rig.screen->focus()];
     EXPECT_TRUE(focused.start <= rig.now && rig.now < focused.end);
-    EXPECT_EQ(rig.screen->programmes()[rig.screen->focus()].toMap()["onNow"].toBool(), true);
+    EXPECT_TRUE(rig.rows()[rig.screen->focus()].onNow);
     EXPECT_GT(rig.screen->dayColumn()
                   ->data(rig.screen->dayColumn()->index(1), CategoryColumnModel::CountRole)
                   .toInt(),
@@ -94,6 +109,7 @@ TEST(CatchUpScreen, ListsTheArchiveDaysAndFocusesTheProgrammeOnNow)
 
     QSignalSpy scrolls(rig.screen.get(), &CatchUpScreenModel::programmeScrollRequested);
     rig.screen->selectDay(1);
+    ASSERT_TRUE(rig.dayShown());
     EXPECT_EQ(rig.screen->focus(), rig.entries().size() - 1) << "a past day starts on its last programme";
     rig.app.clock.advance(CatchUpScreenModel::kScrollDelayMs - 1);
     EXPECT_TRUE(scrolls.isEmpty());
@@ -129,6 +145,7 @@ TEST(CatchUpScreen, Keys)
         ASSERT_TRUE(rig.loaded());
         const int initial = rig.screen->focus();
         EXPECT_EQ(press(*rig.screen, c.keys), c.used) << c.keys;
+        ASSERT_TRUE(rig.dayShown()) << c.keys;
         EXPECT_EQ(rig.screen->pane(), c.pane) << c.keys;
         EXPECT_EQ(rig.screen->day(), c.day) << c.keys;
         const int expected = c.focusShift == -99 ? CatchUpDays::initialFocus(rig.entries(), rig.now)
@@ -174,7 +191,7 @@ TEST(CatchUpScreen, UpcomingProgrammesAreNotReplayed)
     CatchUpRig rig("101");
     ASSERT_TRUE(rig.loaded());
     press(*rig.screen, "D");
-    ASSERT_FALSE(rig.screen->programmes()[rig.screen->focus()].toMap()["playable"].toBool());
+    ASSERT_FALSE(rig.rows()[rig.screen->focus()].playable);
     press(*rig.screen, "E");
     EXPECT_EQ(rig.app.route(), "catchup");
 }
@@ -217,5 +234,76 @@ TEST(CatchUpScreen, ClosedWhileTheGuideLoadsItAbortsTheRequestAndTakesNoAnswer)
     EXPECT_EQ(announced, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.portal.server().inFlight() == 0; }, 5000));
 }
+
+// A guide of `count` programmes of `seconds` each, back to back up to `end`, newest first,
+// each with `text` as its title and description.
+QByteArray guideBody(qint64 count, qint64 seconds, const QDateTime &end, const QByteArray &text = "P")
+{
+    QByteArray body = R"({"epg_listings":[)";
+    const qint64 last = end.toSecsSinceEpoch();
+    for (qint64 i = 0; i < count; ++i) {
+        if (i > 0)
+            body += ',';
+        body += R"({"title":")" + text + R"(","description":")" + text + R"(","start_timestamp":")"
+            + QByteArray::number(last - (i + 1) * seconds) + R"(","stop_timestamp":")"
+            + QByteArray::number(last - i * seconds) + R"("})";
+    }
+    return body + "]}";
+}
+
+struct HostileGuide {
+    const char *name;
+    qint64 offerDays;
+    std::function<QByteArray(const QDateTime &now)> body;
+};
+
+class CatchUpHostileGuide : public ::testing::TestWithParam<HostileGuide> { };
+
+// Whatever the provider's guide holds, opening the screen and walking its days costs less than
+// 1 GB at its peak and never holds the main thread for 200 ms.
+TEST_P(CatchUpHostileGuide, CostsBoundedMemoryAndNeverBlocksTheScreen)
+{
+    if (!PeakMemory::measurable())
+        GTEST_SKIP() << "the sanitizers keep freed memory";
+    CatchUpRig rig("101");
+    ASSERT_TRUE(rig.loaded());
+    // Sent in pieces, so that the test's own server does not hold the main thread.
+    rig.portal.server().serve(u"/player_api.php"_qs,
+        HostileAnswer::slow(GetParam().body(rig.now), std::chrono::milliseconds(0), 256 * 1024));
+    Catchup offer = *rig.channel.catchup;
+    offer.days = GetParam().offerDays;
+    rig.channel.catchup = offer;
+    rig.app.state->push(Routes::Catchup { rig.channel });
+    PeakMemory::reset();
+    const LoopStall stall;
+    rig.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.screen->guideLoaded(); }, 60000));
+    ASSERT_TRUE(rig.dayShown());
+    for (const char *key : { "L", "D", "D", "D", "U", "R", "D" }) {
+        press(*rig.screen, key);
+        ASSERT_TRUE(rig.dayShown()) << key;
+    }
+    QTest::qWait(0);
+    RecordProperty("peakMiB", int(PeakMemory::bytes() >> 20));
+    RecordProperty("longestWorkMs", int(stall.longestWork().count()));
+    RecordProperty("longestStallMs", int(stall.longest().count()));
+    EXPECT_LT(PeakMemory::bytes(), 1024LL * 1024 * 1024);
+    EXPECT_LT(stall.longestWork(), std::chrono::milliseconds(200));
+    EXPECT_EQ(rig.screen->day(), 2);
+    EXPECT_LE(rig.rows().size(), XtreamClient::kGuideEntriesKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CatchUpHostileGuide,
+    ::testing::Values(HostileGuide { "AMillionProgrammes", 7,
+                          [](const QDateTime &now) { return guideBody(1'000'000, 1, now); } },
+        HostileGuide { "ThreeHundredThousandInAWeek", 7,
+            [](const QDateTime &now) { return guideBody(300'000, 2, now); } },
+        HostileGuide { "HugeTexts", 7,
+            [](const QDateTime &now) { return guideBody(3'000, 60, now, QByteArray(32 * 1024, 'T')); } },
+        HostileGuide { "TenYearsOfProgrammes", kCatchupDaysGuard,
+            [](const QDateTime &now) { return guideBody(XtreamClient::kGuideEntriesKept, 4 * 3600, now); } },
+        HostileGuide { "TenYearsWithoutGuide", kCatchupDaysGuard,
+            [](const QDateTime &now) { return guideBody(0, 60, now); } }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,12 +13,12 @@
 #include "model/ContentKeys.h"
 #include "playback/PlayerEngine.h"
 #include "sources/Catalog.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
@@ -40,10 +40,7 @@ protected:
     static void SetUpTestSuite()
     {
         QString problem;
-        media = new DemoMedia(
-            DemoMedia::prepare(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                    + "/Zelfor/devportal-media",
-                &problem));
+        media = new DemoMedia(DemoMedia::prepare(testClipPath(QStringLiteral("demo")), &problem));
         ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
         portal = new DevPortal({ .port = 0, .playlists = 1 }, *media);
         qputenv("ZELFOR_SERVER", portal->baseUrl().toUtf8());

@@ -2,11 +2,10 @@
 
 #include "FakeBackends.h"
 #include "MediaServer.h"
+#include "TestPaths.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVideoSink>
 
@@ -14,11 +13,24 @@
 
 #include <gtest/gtest.h>
 
-// Small clips made with ffmpeg once per test program and served over loopback:
-// 160x120 at 25 fps, 10 s (longer than libVLC's 3 s network cache, so that it
-// learns an MPEG-TS picture's size while playing), tone audio. The picture has a green band in its top
-// 8 rows and a black band above a white one in its bottom 16 rows, so that a
-// cut or stretched picture shows.
+// Serves the build's clip at `served` ("/hls/index.m3u8"); its bytes, or none with the reason
+// added to `problem`.
+inline QByteArray serveClip(
+    MediaServer &server, const QString &served, const QByteArray &type, QString *problem)
+{
+    QFile file(testClipPath(served.mid(1)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem += served + QStringLiteral(": ") + file.errorString() + u'\n';
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    server.addFile(served, bytes, type);
+    return bytes;
+}
+
+// The build's small clips (tests/support/make-clips), served over loopback: 160x120 at 25 fps,
+// 10 s, tone audio, a green band in the picture's top 8 rows and a black band above a white one
+// in its bottom 16 rows.
 class GeneratedMedia {
 public:
     static GeneratedMedia &instance()
@@ -28,12 +40,12 @@ public:
     }
 
     static constexpr double kClipSecs = 10;
-    // One key frame a second ("-g 25" at 25 fps): a key-frame seek lands up to this early.
+    // One key frame a second: a key-frame seek lands up to this early.
     static constexpr double kKeyFrameSecs = 1;
     static constexpr QSize kSmallSize { 96, 72 }; // of "/small.mp4"
 
     // The file behind a served clip ("/clip.ts").
-    QString filePath(const QString &served) const { return m_dir.filePath(served.mid(1)); }
+    QString filePath(const QString &served) const { return testClipPath(served.mid(1)); }
 
     MediaServer server;
     bool ok = true;
@@ -42,51 +54,26 @@ public:
 private:
     GeneratedMedia()
     {
-        const QStringList video = { "-f", "lavfi", "-i",
-            "testsrc=size=160x120:rate=25:duration=10,"
-            "drawbox=y=0:w=160:h=8:color=lime:t=fill,"
-            "drawbox=y=104:w=160:h=8:color=black:t=fill,"
-            "drawbox=y=112:w=160:h=8:color=white:t=fill" };
-        const QStringList tone = { "-f", "lavfi", "-i", "sine=frequency=440:duration=10" };
-        const QStringList tone2 = { "-f", "lavfi", "-i", "sine=frequency=880:duration=10" };
-        const QStringList h264
-            = { "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25" };
-        make("/clip.mp4", video + tone + h264 + QStringList { "-c:a", "aac", "-movflags", "+faststart" },
-            "video/mp4");
-        const QByteArray ts = make(
-            "/clip.ts", video + tone + h264 + QStringList { "-c:a", "aac", "-f", "mpegts" }, "video/mp2t");
+        serve("/clip.mp4", "video/mp4");
+        const QByteArray ts = serve("/clip.ts", "video/mp2t");
+        // The stream as an HLS film of one segment.
+        server.addFile("/clip.m3u8",
+            "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXTINF:10.0,\n"
+                + server.url("/clip.ts").toUtf8() + "\n#EXT-X-ENDLIST\n",
+            "application/vnd.apple.mpegurl");
         // About 3 s of the stream, cut on a packet boundary.
         server.addLiveStream("/live.ts", ts.left(ts.size() / 3 / 188 * 188), "video/mp2t");
-        const QStringList twoAudio = video + tone + tone2 + h264
-            + QStringList { "-map", "0", "-map", "1", "-map", "2", "-c:a", "aac", "-metadata:s:a:0",
-                  "language=eng", "-metadata:s:a:1", "language=fra" };
-        make("/dual.mkv", twoAudio, "video/x-matroska");
-        make("/dual.mp4", twoAudio + QStringList { "-movflags", "+faststart" }, "video/mp4");
-        // A picture of another size, to tell its frames from the others'.
-        make("/small.mp4",
-            QStringList { "-f", "lavfi", "-i", "testsrc=size=96x72:rate=25:duration=10" } + tone + h264
-                + QStringList { "-c:a", "aac", "-movflags", "+faststart" },
-            "video/mp4");
+        serve("/dual.mkv", "video/x-matroska");
+        serve("/dual.mp4", "video/mp4");
+        serve("/small.mp4", "video/mp4");
     }
 
-    QByteArray make(const QString &name, const QStringList &args, const QByteArray &type)
+    QByteArray serve(const QString &name, const QByteArray &type)
     {
-        const QString file = m_dir.filePath(name.mid(1));
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", QStringList { "-y", "-loglevel", "error" } + args + QStringList { file });
-        if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) {
-            ok = false;
-            problem += name + ": " + QString::fromUtf8(ffmpeg.readAllStandardError());
-            return {};
-        }
-        QFile read(file);
-        read.open(QIODevice::ReadOnly);
-        const QByteArray bytes = read.readAll();
-        server.addFile(name, bytes, type);
+        const QByteArray bytes = serveClip(server, name, type, &problem);
+        ok = ok && !bytes.isEmpty();
         return bytes;
     }
-
-    QTemporaryDir m_dir;
 };
 
 // True when the frame is the clips' whole picture at its own size: the bands

@@ -16,31 +16,15 @@ class ServedHls {
 public:
     ServedHls()
     {
-        const QString folder = m_dir.filePath("hls");
-        QDir().mkpath(folder);
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg",
-            { "-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=6",
-                "-f", "lavfi", "-i", "sine=frequency=440:duration=6", "-c:v", "libx264", "-preset",
-                "ultrafast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "hls", "-hls_time", "2",
-                "-hls_playlist_type", "vod", "-hls_segment_filename", folder + "/part%d.ts",
-                folder + "/index.m3u8" });
-        ok = ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
-        problem = QString::fromUtf8(ffmpeg.readAllStandardError());
-        for (const QString &name : QDir(folder).entryList(QDir::Files)) {
-            QFile file(folder + u'/' + name);
-            file.open(QIODevice::ReadOnly);
-            server.addFile("/hls/" + name, file.readAll(),
-                name.endsWith(".m3u8") ? "application/vnd.apple.mpegurl" : "video/mp2t");
-        }
+        for (const QString &name : QDir(testClipPath(QStringLiteral("hls"))).entryList(QDir::Files))
+            serveClip(server, QStringLiteral("/hls/") + name,
+                name.endsWith(".m3u8") ? "application/vnd.apple.mpegurl" : "video/mp2t", &problem);
+        ok = problem.isEmpty() && QFile::exists(testClipPath(QStringLiteral("hls/index.m3u8")));
     }
 
     MediaServer server;
     bool ok = false;
     QString problem;
-
-private:
-    QTemporaryDir m_dir;
 };
 
 // Real GStreamer on a clock that moves only when the test moves it: the pipeline of a

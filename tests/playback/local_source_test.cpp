@@ -16,6 +16,7 @@ struct Targets {
     QString playlist; // an HLS playlist of the clip, file:
     QString folder; // the canaries' folder, file:, ending in '/'
     QString network; // an HLS playlist of the served clip
+    QString networkClip; // the served clip
 };
 
 enum class Engine { gstreamer, vlc };
@@ -41,9 +42,12 @@ void PrintTo(const Vector &row, std::ostream *out)
 
 using namespace HostileMedia;
 constexpr const char *kHls = "application/vnd.apple.mpegurl";
+// A type libVLC's adaptive module takes for a manifest of another kind: it declines the playlist.
+constexpr const char *kSmooth = "application/vnd.ms-sstr+xml";
 const auto segment = +[](const Targets &t) { return hlsSegments(t.clip); };
 const auto keyed = +[](const Targets &t) { return hlsKeyed(t.text, t.network); };
 const auto variant = +[](const Targets &t) { return hlsMaster(t.playlist); };
+const auto mapped = +[](const Targets &t) { return hlsMapped(t.clip, t.networkClip); };
 const auto rendition = +[](const Targets &t) { return hlsMasterWithRendition(t.playlist, t.network); };
 const auto dash = +[](const Targets &t) { return dashManifest(t.folder, QStringLiteral("canary.ts")); };
 const auto reference = +[](const Targets &t) { return referenceMovie(t.clip); };
@@ -60,7 +64,7 @@ protected:
         writeCanary("canary.m3u8", hlsSegments(QStringLiteral("canary.ts")));
         server.addFile(QStringLiteral("/network.m3u8"), hlsSegments(media.server.url("/clip.ts")), kHls);
         targets = { local("canary.ts"), local("canary.txt"), local("canary.m3u8"), local(""),
-            server.url(QStringLiteral("/network.m3u8")) };
+            server.url(QStringLiteral("/network.m3u8")), media.server.url("/clip.ts") };
     }
 
     void writeCanary(const char *name, const QByteArray &bytes)
@@ -144,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Vectors, LocalSources,
         Vector { "VlcDash", Engine::vlc, "/manifest.mpd", dash, "application/dash+xml", kVlcEnds },
         Vector { "VlcReferenceMovie", Engine::vlc, "/reference.mov", reference, "video/quicktime", kVlcEnds },
         Vector { "VlcRedirect", Engine::vlc, "/moved.mkv", nullptr, nullptr, kVlcEnds },
+        Vector { "VlcHlsSegmentAsSmooth", Engine::vlc, "/segment.isml", segment, kSmooth, kVlcEnds },
+        Vector { "VlcHlsInitAsSmooth", Engine::vlc, "/mapped.isml", mapped, kSmooth, kVlcEnds },
+        Vector { "VlcHlsVariantAsSmooth", Engine::vlc, "/master.isml", variant, kSmooth, kVlcEnds },
         Vector { "VlcM3u", Engine::vlc, "/list.m3u", +[](const Targets &t) { return m3uList(t.clip); },
             "audio/x-mpegurl", kVlcEnds },
         Vector { "VlcPls", Engine::vlc, "/list.pls", +[](const Targets &t) { return plsList(t.clip); },

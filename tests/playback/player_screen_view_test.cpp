@@ -35,6 +35,8 @@ protected:
             row.make = [this, make = row.make](const ScreenDeps &deps, const RouteEntry &entry) {
                 ScreenDeps onTestClock = deps;
                 onTestClock.clock = &clock;
+                if (scripted)
+                    onTestClock.playback = scripted->engine.get();
                 return make(onTestClock, entry);
             };
             return row;
@@ -45,6 +47,7 @@ protected:
     {
         load.object.reset();
         programServices().screens()->setRows(&ScreenTable::rowOf);
+        scripted.reset();
         programServices().engine()->stop();
         app->setLanguage(QStringLiteral("en"));
         EXPECT_TRUE(warnings.warnings().isEmpty()) << qPrintable(warnings.warnings().join('\n'));
@@ -81,6 +84,8 @@ protected:
 
     AppState *app = programServices().app();
     ManualClock clock;
+    // The engine the player screen plays through, when not the program's.
+    std::unique_ptr<EngineRig> scripted;
     QQmlEngine engine;
     QmlLoad load;
     QQuickWindow *window = nullptr;
@@ -183,6 +188,87 @@ TEST_F(PlayerScreenView, PlaysTheClipUnderTheOverlayThatHidesWithoutInput)
     EXPECT_TRUE(QGuiApplication::overrideCursor());
     load.object.reset();
     EXPECT_FALSE(QGuiApplication::overrideCursor());
+}
+
+// A subtitle menu of 200 tracks in the smallest window stays between the window's top and
+// its button; the keys keep the highlighted entry in view, down to the last, and the wheel
+// scrolls the entries.
+TEST_F(PlayerScreenView, LongTrackMenuStaysInTheWindowAndScrollsToTheHighlight)
+{
+    for (const QString &language : { QStringLiteral("en"), QStringLiteral("ar") }) {
+        SCOPED_TRACE(language.toStdString());
+        app->setLanguage(language);
+        scripted = std::make_unique<EngineRig>();
+        show(readyQueue({ movieItem() }, 0, false));
+        window->resize(window->minimumSize());
+        FakePlatform &platform = *scripted->platform;
+        platform.becomeReady(3600);
+        platform.setControl(PlatformPlayer::TimeControl::playing);
+        scripted->clock.advance(PlayerEngine::kTickMs);
+        PlatformPlayer::Tracks tracks { QList<TrackOption> {}, QList<TrackOption> {} };
+        for (int i = 0; i < 200; ++i)
+            tracks.subtitles->append(
+                { i, u"Subtitles %1 \u0627\u0644\u0639\u0631\u0628\u064a\u0629"_qs.arg(i + 1) });
+        platform.deliverTracks(tracks);
+        QQuickItem *button = item(QStringLiteral("subtitleMenu"));
+        // The control row is laid out again for the smaller window.
+        ASSERT_TRUE(waitUntil([&] {
+            return button->isVisible() && QRect(QPoint(), window->size()).contains(centreOf(button))
+                && centreOf(button).x() > window->width() / 2;
+        }));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(button));
+        auto *menu = button->findChild<QObject *>(QStringLiteral("trackPopup"));
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+        auto *rows = menu->property("contentItem").value<QQuickItem *>();
+
+        const auto sceneRect = [](QQuickItem *shown) {
+            return shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        };
+        const QRectF list = sceneRect(rows);
+        EXPECT_GE(list.top(), 0);
+        EXPECT_LT(list.bottom(), sceneRect(button).top());
+        EXPECT_GT(list.height(), window->height() / 2) << "the menu takes the room it has";
+        const auto highlighted = [&](int entry) -> QQuickItem * {
+            for (QQuickItem *row : itemsBelow(rows))
+                if (row->objectName() == QStringLiteral("trackEntry")
+                    && row->property("index").toInt() == entry
+                    && row->property("color").value<QColor>() == Theme::raisedHover())
+                    return row;
+            return nullptr;
+        };
+        const auto shownWhole = [&](int entry) {
+            QQuickItem *row = highlighted(entry);
+            return row && list.contains(sceneRect(row));
+        };
+        const auto press = [](Key::Kind kind, int times = 1) {
+            for (int i = 0; i < times; ++i)
+                programServices().router()->dispatch(Key { kind, {} });
+        };
+        press(Key::Kind::down, 201);
+        EXPECT_TRUE(waitUntil([&] { return shownWhole(200); })) << "the last entry";
+        keep(window->grabWindow(), QStringLiteral("player-track-menu-end-") + language);
+        press(Key::Kind::pageUp);
+        EXPECT_TRUE(waitUntil([&] { return shownWhole(190); }));
+        press(Key::Kind::home);
+        EXPECT_TRUE(waitUntil([&] { return shownWhole(0); }));
+        keep(window->grabWindow(), QStringLiteral("player-track-menu-") + language);
+        press(Key::Kind::pageDown, 3);
+        EXPECT_TRUE(waitUntil([&] { return shownWhole(30); }));
+        press(Key::Kind::end);
+        EXPECT_TRUE(waitUntil([&] { return shownWhole(200); }));
+
+        const double scrolled = rows->property("contentY").toDouble();
+        const QPointF over = list.center();
+        QWheelEvent wheel(
+            over, window->mapToGlobal(over), {}, QPoint(0, 360), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &wheel);
+        EXPECT_TRUE(waitUntil([&] { return rows->property("contentY").toDouble() < scrolled; }))
+            << "the wheel scrolls back up";
+        press(Key::Kind::esc);
+        ASSERT_TRUE(waitUntil([&] { return !rows->isVisible(); }));
+        load.object.reset();
+    }
 }
 
 // The player opened on the channel the preview already plays shows the LIVE badge at once.

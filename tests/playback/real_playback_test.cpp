@@ -120,7 +120,7 @@ TEST_P(RealClip, PlaysWholeFramesWithTheUserAgentSeeksAndEndsBlack)
 INSTANTIATE_TEST_SUITE_P(Engines, RealClip,
     ::testing::Values(ClipCase { "GStreamerMp4", false, "/clip.mp4" },
         ClipCase { "GStreamerTs", false, "/clip.ts" }, ClipCase { "VlcMp4", true, "/clip.mp4" },
-        ClipCase { "VlcTs", true, "/clip.ts" }),
+        ClipCase { "VlcTs", true, "/clip.ts" }, ClipCase { "VlcHls", true, "/clip.m3u8" }),
     [](const ::testing::TestParamInfo<ClipCase> &info) { return std::string(info.param.name); });
 
 // The HLS reader fetches the variant playlist itself, outside the pipeline: with the user agent too.

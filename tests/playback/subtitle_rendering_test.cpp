@@ -21,44 +21,9 @@ public:
 private:
     SubtitleClips()
     {
-        QFile cues(m_dir.filePath("cues.srt"));
-        cues.open(QIODevice::WriteOnly);
-        const auto stamp = [](int ms) {
-            return QStringLiteral("00:00:%1,%2")
-                .arg(ms / 1000, 2, 10, QChar('0'))
-                .arg(ms % 1000, 3, 10, QChar('0'));
-        };
-        for (int cue = 0; cue < 40; ++cue)
-            cues.write(QStringLiteral("%1\n%2 --> %3\nSUBTITLE TEXT\n\n")
-                           .arg(cue + 1)
-                           .arg(stamp(cue * 500), stamp(cue * 500 + 500))
-                           .toUtf8());
-        cues.close();
-        const QStringList inputs = { "-f", "lavfi", "-i",
-            "color=c=0x202040:size=320x240:rate=25:duration=20,noise=alls=20:allf=t+u", "-f", "lavfi", "-i",
-            "sine=frequency=440:duration=20", "-i", cues.fileName(), "-map", "0", "-map", "1", "-map", "2",
-            "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac",
-            "-metadata:s:s:0", "language=eng" };
-        make(
-            "/subs.mp4", inputs + QStringList { "-c:s", "mov_text", "-movflags", "+faststart" }, "video/mp4");
-        make("/subs.mkv", inputs + QStringList { "-c:s", "srt" }, "video/x-matroska");
+        serveClip(server, QStringLiteral("/subs.mp4"), "video/mp4", &problem);
+        serveClip(server, QStringLiteral("/subs.mkv"), "video/x-matroska", &problem);
     }
-
-    void make(const QString &name, const QStringList &args, const QByteArray &type)
-    {
-        const QString file = m_dir.filePath(name.mid(1));
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", QStringList { "-y", "-loglevel", "error" } + args + QStringList { file });
-        if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) {
-            problem += name + ": " + QString::fromUtf8(ffmpeg.readAllStandardError());
-            return;
-        }
-        QFile read(file);
-        read.open(QIODevice::ReadOnly);
-        server.addFile(name, read.readAll(), type);
-    }
-
-    QTemporaryDir m_dir;
 };
 
 // Near-white pixels in the lower half of the picture, where subtitles are drawn, or in its

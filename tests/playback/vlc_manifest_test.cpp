@@ -1,6 +1,6 @@
 #include "GeneratedMedia.h"
 #include "playback/engines/LibVlcPlayer.h"
-#include "playback/engines/ManifestSniff.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -14,22 +14,39 @@ struct ManifestRoute {
     const char *key;
 };
 
+// The manifest as a provider may write it: as is, or after white space without its XML declaration.
+struct ManifestBody {
+    const char *name;
+    QByteArray (*bytes)(const QByteArray &mpd);
+};
+
+QByteArray withoutDeclaration(const QByteArray &mpd)
+{
+    return mpd.mid(mpd.indexOf("<MPD"));
+}
+
 void PrintTo(const ManifestRoute &row, std::ostream *out)
 {
     *out << row.name;
 }
 
-class VlcManifest : public ::testing::TestWithParam<ManifestRoute> { };
+void PrintTo(const ManifestBody &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class VlcManifest : public ::testing::TestWithParam<std::tuple<ManifestRoute, ManifestBody>> { };
 
 // A DASH manifest whose one representation has an address and no index: libVLC's adaptive
 // module crashed the process on it. The item ends in its error, the program alive.
 TEST_P(VlcManifest, EndsInAnErrorWithoutCrashing)
 {
-    const auto [name, live, path, contentType, key] = GetParam();
-    QFile fixture(QStringLiteral(ZELFOR_TEST_DATA "/dash/on-demand.mpd"));
+    const auto [route, body] = GetParam();
+    const auto [name, live, path, contentType, key] = route;
+    QFile fixture(testDataPath(QStringLiteral("dash/on-demand.mpd")));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     MediaServer server;
-    server.addFile(QString::fromLatin1(path), fixture.readAll(), contentType);
+    server.addFile(QString::fromLatin1(path), body.bytes(fixture.readAll()), contentType);
     LibVlcPlayer *vlc = nullptr;
     EngineRig rig(nullptr, [&vlc] {
         auto player = std::make_unique<LibVlcPlayer>(QStringList { "--aout=adummy" });
@@ -54,36 +71,31 @@ TEST_P(VlcManifest, EndsInAnErrorWithoutCrashing)
     EXPECT_GE(server.requestCount(QString::fromLatin1(path)), live ? 1 + PlayerEngine::kMaxRetries : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, VlcManifest,
-    ::testing::Values(ManifestRoute { "MovieAfterThePlatform", false, "/movie.mpd", "application/dash+xml",
-                          "perr_unavailable" },
-        ManifestRoute { "LiveMkv", true, "/live.mkv", "application/octet-stream", "perr_network" }),
-    [](const auto &info) { return std::string(info.param.name); });
-
-// Manifests in any encoding are told apart from media whose box sizes hold a '<' byte.
-TEST(ManifestSniff, TellsXmlManifestsFromMedia)
+QByteArray asWritten(const QByteArray &mpd)
 {
-    using namespace Qt::StringLiterals;
-    const struct {
-        const char *contentType;
-        QByteArray head;
-        bool manifest;
-    } rows[] = {
-        { nullptr, "<?xml version=\"1.0\"?><MPD"_ba, true },
-        { nullptr, "\xEF\xBB\xBF\r\n  <MPD xmlns"_ba, true },
-        { nullptr, QByteArray("\xFF\xFE<\0M\0P\0D\0", 10), true },
-        { nullptr, QByteArray("\0\0\0<\0\0\0?\0\0\0x", 12), true },
-        { nullptr, " <!DOCTYPE MPD>"_ba, true },
-        { "Application/DASH+XML", "anything"_ba, true },
-        { nullptr, QByteArray("\0\0\0<ftypisom", 12), false },
-        { nullptr, QByteArray("\0\0<\x10moov", 8), false },
-        { nullptr, "\x1A\x45\xDF\xA3"_ba, false },
-        { nullptr, "#EXTM3U\n"_ba, false },
-        { "video/mp4", QByteArray(), false },
-    };
-    for (const auto &row : rows)
-        EXPECT_EQ(looksLikeXmlManifest(row.contentType, row.head), row.manifest)
-            << row.head.toHex().toStdString();
+    return mpd;
 }
+
+QByteArray afterSpaces(const QByteArray &mpd)
+{
+    return QByteArray(200, ' ') + withoutDeclaration(mpd);
+}
+
+QByteArray afterNewLines(const QByteArray &mpd)
+{
+    return QByteArray(100, '\n') + withoutDeclaration(mpd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, VlcManifest,
+    ::testing::Combine(
+        ::testing::Values(ManifestRoute { "MovieAfterThePlatform", false, "/movie.mpd",
+                              "application/dash+xml", "perr_unavailable" },
+            ManifestRoute { "MovieAsMp4", false, "/movie.mp4", "video/mp4", "perr_unavailable" },
+            ManifestRoute { "LiveMkv", true, "/live.mkv", "application/octet-stream", "perr_network" }),
+        ::testing::Values(ManifestBody { "AsWritten", asWritten },
+            ManifestBody { "AfterSpaces", afterSpaces }, ManifestBody { "AfterNewLines", afterNewLines })),
+    [](const auto &info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+});
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -40,7 +41,7 @@ QStringList namedFolders(const QString &text)
 QStringList wrongReferences(const QString &folder)
 {
     QStringList wrong;
-    const QDir dir(QStringLiteral(ZELFOR_SOURCE_DIR "/src/") + folder);
+    const QDir dir(sourcePath(QStringLiteral("src/") + folder));
     QDirIterator files(dir.path(), { "*.h", "*.cpp", "*.qml" }, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
@@ -59,12 +60,12 @@ QStringList wrongReferences(const QString &folder)
 TEST(Layering, IncludesAndImportsPointDownOnly)
 {
     for (auto level = kLevels.begin(); level != kLevels.end(); ++level) {
-        ASSERT_TRUE(QDir(QStringLiteral(ZELFOR_SOURCE_DIR "/src/") + level.key()).exists())
+        ASSERT_TRUE(QDir(sourcePath(QStringLiteral("src/") + level.key())).exists())
             << qPrintable(level.key());
         EXPECT_EQ(wrongReferences(level.key()), QStringList()) << qPrintable(level.key());
     }
     const QStringList folders
-        = QDir(QStringLiteral(ZELFOR_SOURCE_DIR "/src")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        = QDir(sourcePath(QStringLiteral("src"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &folder : folders)
         EXPECT_TRUE(kLevels.contains(folder)) << "a folder without a level: " << qPrintable(folder);
 }

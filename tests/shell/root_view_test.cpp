@@ -5,6 +5,7 @@
 #include "app/KeyRouter.h"
 #include "shell/ScreenTable.h"
 #include "shell/WindowSize.h"
+#include "TestPaths.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -331,7 +332,7 @@ TEST_F(RootViewTest, AViewReadsItsPayloadWhenItIsFirstBuilt)
 {
     programServices().screens()->setRows([](const Route &route) {
         ScreenTable::Row row = ScreenTable::rowOf(route);
-        row.view = QUrl::fromLocalFile(QStringLiteral(ZELFOR_SOURCE_DIR "/tests/shell/PayloadProbe.qml"));
+        row.view = QUrl::fromLocalFile(sourcePath(QStringLiteral("tests/shell/PayloadProbe.qml")));
         return row;
     });
     MediaItem movie;

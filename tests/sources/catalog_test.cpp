@@ -374,19 +374,23 @@ TEST_F(CatalogTest, CancelledShortGuideIsNotRemembered)
     EXPECT_EQ(actionCount("get_short_epg"), 2);
 }
 
-TEST_F(CatalogTest, ArchiveKeepsProgrammesEndingAfterTheCatchupWindow)
+TEST_F(CatalogTest, ArchiveKeepsProgrammesEndingAfterTheCatchupWindowAndStartingBeforeTheAheadBound)
 {
     const QDateTime now = clock.now();
     answer("get_simple_data_table",
         listings({ listing("Old", now.addSecs(-3 * kDay), now.addSecs(-3 * kDay + 3600)),
             listing("Edge", now.addSecs(-2 * kDay - 3600), now.addSecs(-2 * kDay + 60)),
-            listing("Recent", now.addSecs(-3600), now.addSecs(-60)) }));
+            listing("Recent", now.addSecs(-3600), now.addSecs(-60)),
+            listing("Far ahead", now.addSecs(Catalog::kArchiveAheadSecs + 60),
+                now.addSecs(Catalog::kArchiveAheadSecs + 120)),
+            listing("Ahead", now.addSecs(Catalog::kArchiveAheadSecs - 60),
+                now.addSecs(Catalog::kArchiveAheadSecs + 60)) }));
     const auto archive = [&](std::optional<Catchup> catchup) {
         return titles(runTask(catalog.archive(xtream(), channel("101", catchup))));
     };
-    EXPECT_EQ(archive(Catchup { 2, "xc", {} }), (QStringList { "Edge", "Recent" }));
+    EXPECT_EQ(archive(Catchup { 2, "xc", {} }), (QStringList { "Edge", "Recent", "Ahead" }));
     // An absurd offer from stored data neither overflows nor loses the programmes.
-    EXPECT_EQ(archive(Catchup { std::numeric_limits<qint64>::max(), "xc", {} }).size(), 3);
+    EXPECT_EQ(archive(Catchup { std::numeric_limits<qint64>::max(), "xc", {} }).size(), 4);
     EXPECT_TRUE(archive(std::nullopt).isEmpty());
     EXPECT_EQ(actionCount("get_simple_data_table"), 2);
     answer("get_simple_data_table", LoopbackResponse::withStatus(404));

@@ -1,3 +1,4 @@
+#include "FileTimes.h"
 #include "LoopbackServer.h"
 #include "ManualClock.h"
 #include "TaskOutcome.h"
@@ -99,6 +100,52 @@ TEST(HttpCache, WithoutNetworkAWeekOldCopyIsServedUnlessForced)
     const auto forced = runOutcome(http->cachedGet(address, 21600s, true));
     ASSERT_TRUE(forced.errorAs<NetError>().has_value());
     EXPECT_EQ(forced.errorAs<NetError>()->code(), QNetworkReply::ConnectionRefusedError);
+}
+
+qint64 folderBytes(const QString &dir)
+{
+    qint64 total = 0;
+    for (const QFileInfo &file : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
+        total += file.size();
+    return total;
+}
+
+// A new body past the budget pushes out the least recently used ones (a read is a use); a
+// body larger than the whole budget is served but not kept, nor is its older copy.
+TEST(HttpCache, KeepsTheFolderWithinItsBudgetDroppingTheLeastRecentlyUsed)
+{
+    LoopbackServer server;
+    for (const char *path : { "/a", "/b", "/c", "/d" })
+        server.serve(QLatin1String(path), LoopbackResponse::text(QByteArray(400, path[1])));
+    QByteArray big(1001, 'x');
+    server.serve(QStringLiteral("/big"), LoopbackResponse::text(big));
+    TestHttp http(HttpOptions { .cacheBudget = 1000 });
+    const auto address = [&](const char *path) { return server.url(QLatin1String(path)); };
+    const auto get
+        = [&](const char *path) { return runOutcome(http->cachedGet(address(path), 6h, false)).value; };
+    const auto kept
+        = [&](const char *path) { return QFile::exists(cacheFile(http.cacheDir(), address(path))); };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(get("/a") && get("/b"));
+    setFileTimes(cacheFile(http.cacheDir(), address("/a")), now.addSecs(-3 * 3600), now.addSecs(-3 * 3600));
+    setFileTimes(cacheFile(http.cacheDir(), address("/b")), now.addSecs(-2 * 3600), now.addSecs(-2 * 3600));
+
+    EXPECT_EQ(get("/a"), QByteArray(400, 'a'));
+    EXPECT_EQ(get("/c"), QByteArray(400, 'c'));
+    EXPECT_EQ(server.requestCount(), 3) << "the second /a came from the cache";
+    EXPECT_LE(folderBytes(http.cacheDir()), 1000);
+    EXPECT_TRUE(kept("/a") && kept("/c"));
+    EXPECT_FALSE(kept("/b"));
+
+    storeCached(http.cacheDir(), address("/big"), "older", 0);
+    EXPECT_EQ(get("/big"), big);
+    EXPECT_FALSE(kept("/big"));
+    EXPECT_TRUE(kept("/a") && kept("/c"));
+    setFileTimes(cacheFile(http.cacheDir(), address("/a")), now.addSecs(-3600), now.addSecs(-3600));
+    setFileTimes(cacheFile(http.cacheDir(), address("/c")), now.addSecs(-1800), now.addSecs(-1800));
+    EXPECT_EQ(get("/d"), QByteArray(400, 'd'));
+    EXPECT_LE(folderBytes(http.cacheDir()), 1000);
+    EXPECT_TRUE(kept("/c") && kept("/d"));
 }
 
 TEST(HttpCache, ClearCacheEmptiesTheFolderAndKeepsItUsable)

@@ -5,6 +5,7 @@
 #include "model/ContentKeys.h"
 #include "model/TextBounds.h"
 #include "sources/AppError.h"
+#include "TestPaths.h"
 
 #include <QFile>
 
@@ -28,7 +29,7 @@ M3uCollector collectOneByOne(QByteArrayView text)
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(ZELFOR_TEST_DATA "/m3u/") + QLatin1StringView(name));
+    QFile file(testDataPath(QStringLiteral("m3u/") + QLatin1StringView(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

@@ -1,6 +1,7 @@
 #include "LongText.h"
 #include "model/TextBounds.h"
 #include "sources/M3uParser.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -31,7 +32,7 @@ QList<Entry> parseAll(QByteArrayView bytes)
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(ZELFOR_TEST_DATA "/m3u/") + QLatin1StringView(name));
+    QFile file(testDataPath(QStringLiteral("m3u/") + QLatin1StringView(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

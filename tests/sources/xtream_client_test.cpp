@@ -68,7 +68,7 @@ QCoro::Task<int> request(const QString &action, Playlist playlist, Http *client)
     else if (action == u"get_short_epg")
         co_await XtreamClient::shortEpg(playlist, QStringLiteral("1"), client);
     else if (action == u"get_simple_data_table")
-        co_await XtreamClient::epgTable(playlist, QStringLiteral("1"), client);
+        co_await XtreamClient::epgTable(playlist, QStringLiteral("1"), {}, {}, client);
     else if (action == u"get_vod_info")
         co_await XtreamClient::vodInfo(playlist, QStringLiteral("1"), client);
     else
@@ -145,8 +145,8 @@ TEST_F(XtreamClientTest, GuidesAskForTheEncodedStreamAndFilter)
     const QUrlQuery shortQuery = provider.lastQuery(QStringLiteral("get_short_epg"));
     EXPECT_EQ(shortQuery.queryItemValue(QStringLiteral("stream_id"), QUrl::FullyDecoded), u"7 a/b");
     EXPECT_EQ(shortQuery.queryItemValue(QStringLiteral("limit")), u"6");
-    const QList<EpgEntry> table
-        = runTask(XtreamClient::epgTable(provider.playlist(), QStringLiteral("42"), client));
+    const QList<EpgEntry> table = runTask(XtreamClient::epgTable(provider.playlist(), QStringLiteral("42"),
+        QDateTime::fromSecsSinceEpoch(0), QDateTime::fromSecsSinceEpoch(5000000000), client));
     EXPECT_EQ(table.size(), 4);
     EXPECT_EQ(provider.lastQuery(QStringLiteral("get_simple_data_table"))
                   .queryItemValue(QStringLiteral("stream_id")),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -109,8 +110,67 @@ TEST(XtreamGuide, ShortGuideKeepsWhatHasNotEndedSortedByStartAndTableDropsRepeat
             { "Plain Title!", "Journal de 20h", "Same start as the news", "Zero length", "Titre en liste" }));
     EXPECT_TRUE(XtreamClient::shortGuide(listings, at(4102455600)).isEmpty());
     // the table drops empty and repeated starts
-    EXPECT_EQ(titles(XtreamClient::guideTable(listings)),
+    EXPECT_EQ(titles(XtreamClient::guideTable(listings, at(0), at(5000000000))),
         QStringList({ "Old Show", QString::fromUtf8("Ünïcode ☺"), "Plain Title!", "Journal de 20h" }));
+}
+
+QByteArray listing(qint64 start, qint64 end, const QByteArray &title = "P")
+{
+    return R"({"title":")" + title + R"(","start_timestamp":")" + QByteArray::number(start)
+        + R"(","stop_timestamp":")" + QByteArray::number(end) + R"("})";
+}
+
+QByteArray listings(const QByteArrayList &items)
+{
+    return R"({"epg_listings":[)" + items.join(',') + "]}";
+}
+
+// Of a guide past the bound, in any order and with repeats, the table keeps the programmes of
+// the window nearest its end; the short guide keeps as many as it asked for.
+TEST(XtreamGuide, TableKeepsTheLatestProgrammesOfTheWindowAndShortGuideItsLimit)
+{
+    constexpr qint64 from = 1'000'000;
+    const qint64 count = XtreamClient::kGuideEntriesKept + 10;
+    const qint64 to = from + count * 60;
+    QByteArrayList items { listing(from - 60, from, "ended before"),
+        listing(to, to + 60, "starts at the end") };
+    for (qint64 i = count - 1; i >= 0; --i)
+        items << listing(from + i * 60, from + i * 60 + 60)
+              << listing(from + i * 60, from + i * 60 + 30, "repeat");
+    const QList<EpgEntry> table = XtreamClient::guideTable(listings(items), at(from), at(to));
+    ASSERT_EQ(table.size(), XtreamClient::kGuideEntriesKept);
+    EXPECT_EQ(table.first().start, at(from + 10 * 60));
+    EXPECT_EQ(table.last().start, at(to - 60));
+    EXPECT_TRUE(std::is_sorted(table.cbegin(), table.cend(),
+        [](const EpgEntry &a, const EpgEntry &b) { return a.start < b.start; }));
+    EXPECT_FALSE(titles(table).contains("repeat")) << "the first of a start is kept";
+
+    const QList<EpgEntry> next = XtreamClient::shortGuide(listings(items), at(from));
+    ASSERT_EQ(next.size(), XtreamClient::kShortEpgLimit);
+    EXPECT_EQ(next.first().start, at(from));
+    EXPECT_EQ(next.last().start, at(from + 2 * 60));
+}
+
+// Guide texts are cut to what a row can show, between characters, after decoding.
+TEST(XtreamGuide, TextsKeepTheirStartAfterDecoding)
+{
+    const auto read = [](const QByteArray &title, const QByteArray &description) {
+        const QList<EpgEntry> entries
+            = XtreamClient::parseEpgListings(R"({"epg_listings":[{"start_timestamp":"1","title":")" + title
+                + R"(","description":")" + description + R"("}]})");
+        EXPECT_EQ(entries.size(), 1);
+        return entries.value(0);
+    };
+    const LongText title = longText(XtreamClient::kGuideTitleLength, "abc", u"😀"_qs, true);
+    const LongText description = longText(XtreamClient::kGuideDescriptionLength, "abc", u"😀"_qs, true);
+    const EpgEntry plain = read(title.utf8, description.utf8);
+    EXPECT_EQ(plain.title, title.kept);
+    EXPECT_EQ(plain.description, OptText(description.kept));
+
+    const QString letters = u"é"_qs.repeated(XtreamClient::kGuideDescriptionLength + 8);
+    const EpgEntry encoded = read(letters.toUtf8().toBase64(), letters.toUtf8().toBase64());
+    EXPECT_EQ(encoded.title, letters.left(XtreamClient::kGuideTitleLength));
+    EXPECT_EQ(encoded.description, OptText(letters.left(XtreamClient::kGuideDescriptionLength)));
 }
 
 TEST(XtreamDetails, MovieDetailsFallBackAcrossKeys)
@@ -204,11 +264,6 @@ TEST(XtreamReaders, LongTextsAreCutAtACharacter)
                     &body) { return parseSeriesInfo(body).episodesBySeason.value(1).value(0).title; } },
         { "movie plot", TextBounds::kLongText, R"({"info":{"plot":")", R"("}})",
             [](const QByteArray &body) { return parseVodInfo(body).plot; } },
-        { "programme title", TextBounds::kName, R"({"epg_listings":[{"start_timestamp":"1","title":")",
-            R"("}]})", [](const QByteArray &body) { return parseEpgListings(body).value(0).title; } },
-        { "programme description", TextBounds::kLongText,
-            R"({"epg_listings":[{"start_timestamp":"1","title":"T","description":")", R"("}]})",
-            [](const QByteArray &body) { return parseEpgListings(body).value(0).description; } },
     };
     for (const auto &row : rows) {
         for (const QString &character : { u"é"_qs, u"😀"_qs }) {

@@ -36,6 +36,12 @@ QByteArray hlsKeyed(const QString &key, const QString &segment)
         + "\n#EXT-X-ENDLIST\n";
 }
 
+QByteArray hlsMapped(const QString &init, const QString &segment)
+{
+    return "#EXTM3U\n#EXT-X-VERSION:7\n#EXT-X-TARGETDURATION:10\n#EXT-X-MAP:URI=\"" + init.toUtf8()
+        + "\"\n#EXTINF:10.0,\n" + segment.toUtf8() + "\n#EXT-X-ENDLIST\n";
+}
+
 QByteArray hlsMaster(const QString &variant)
 {
     return "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=800000,RESOLUTION=160x120\n" + variant.toUtf8() + '\n';
@@ -89,6 +95,17 @@ QByteArray dashManifest(const QString &base, const QString &segment)
           "<SegmentList duration=\"10\" timescale=\"1\"><Initialization sourceURL=\""
         + segment.toUtf8() + "\"/><SegmentURL media=\"" + segment.toUtf8()
         + "\"/></SegmentList>\n</Representation>\n</AdaptationSet>\n</Period>\n</MPD>\n";
+}
+
+QByteArray smoothManifest(const QString &base)
+{
+    return "<?xml version=\"1.0\"?>\n<SmoothStreamingMedia MajorVersion=\"2\" MinorVersion=\"0\" "
+           "Duration=\"100000000\"><StreamIndex Type=\"video\" Chunks=\"1\" QualityLevels=\"1\" Url=\""
+        + base.toUtf8()
+        + "QualityLevels({bitrate})/Fragments(video={start time})\"><QualityLevel Index=\"0\" "
+          "Bitrate=\"800000\" FourCC=\"H264\" MaxWidth=\"160\" MaxHeight=\"120\" "
+          "CodecPrivateData=\"000000016742C00D0000000168CE3C80\"/><c d=\"100000000\"/></StreamIndex>"
+          "</SmoothStreamingMedia>\n";
 }
 
 QByteArray referenceMovie(const QString &target)

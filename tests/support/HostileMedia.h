@@ -11,6 +11,8 @@ namespace HostileMedia {
 QByteArray hlsSegments(const QString &segment);
 // An HLS media playlist whose segment is encrypted with the key at `key`.
 QByteArray hlsKeyed(const QString &key, const QString &segment);
+// An HLS media playlist whose segment starts after the initialisation segment at `init`.
+QByteArray hlsMapped(const QString &init, const QString &segment);
 // An HLS master playlist of one variant.
 QByteArray hlsMaster(const QString &variant);
 // An HLS master playlist whose variant takes its audio from the rendition playlist at `rendition`.
@@ -26,6 +28,8 @@ QByteArray smoothHead();
 QByteArray xmlPadding();
 // A DASH manifest of one representation whose segment is `segment` under the base address `base`.
 QByteArray dashManifest(const QString &base, const QString &segment);
+// A Smooth Streaming manifest of one video stream whose fragments are under `base`.
+QByteArray smoothManifest(const QString &base);
 // A QuickTime movie holding only a reference (moov/rmra/rmda/rdrf) to the movie at `target`.
 QByteArray referenceMovie(const QString &target);
 // Playlists of one entry, in the M3U, PLS, XSPF and ASX forms.

@@ -1,6 +1,7 @@
 #include "PlaceholderScreen.h"
 
 #include "app/Localization.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ PlaceholderScreen::PlaceholderScreen(ScreenDeps deps, RouteEntry entry, QObject 
 
 QUrl PlaceholderScreen::view()
 {
-    return QUrl::fromLocalFile(QStringLiteral(ZELFOR_SOURCE_DIR "/tests/support/PlaceholderScreen.qml"));
+    return QUrl::fromLocalFile(sourcePath(QStringLiteral("tests/support/PlaceholderScreen.qml")));
 }
 
 QString PlaceholderScreen::titleOf(const Route &route)

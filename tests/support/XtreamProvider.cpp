@@ -1,4 +1,5 @@
 #include "XtreamProvider.h"
+#include "TestPaths.h"
 
 #include <QFile>
 
@@ -105,7 +106,7 @@ QUrlQuery XtreamProvider::lastQuery(const QString &action) const
 
 QByteArray XtreamProvider::fixture(const QString &name)
 {
-    QFile file(QStringLiteral(ZELFOR_TEST_DATA "/xtream/") + name);
+    QFile file(testDataPath(QStringLiteral("xtream/") + name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing Xtream-Codes fixture %s", qPrintable(name));
     return file.readAll();

@@ -171,7 +171,8 @@ TEST_F(DevPortalTest, GuidesDecodeAndOnlyPastArchiveProgrammesReplay)
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const char *channel : { "101", "102" }) {
-        const QList<EpgEntry> table = runTask(XtreamClient::epgTable(xtream, channel, &net));
+        const QList<EpgEntry> table
+            = runTask(XtreamClient::epgTable(xtream, channel, now.addYears(-1), now.addYears(1), &net));
         ASSERT_GT(table.size(), 100);
         const bool archive = DemoCatalog::find(ContentType::live, channel)->archive;
         for (const EpgEntry &entry : table)

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -28,8 +29,12 @@ namespace {
 // playlist; that provider never answers a details request.
 class DetailsViews : public AppWindowTest {
 protected:
+    // Made once for the process: the shared state keeps the portal address it read first,
+    // whichever suite of this fixture runs first.
     static void SetUpTestSuite()
     {
+        if (portal)
+            return;
         provider = new XtreamProvider;
         provider->answer(u"get_vod_info"_qs, LoopbackResponse::stalled());
         provider->answer(u"get_series_info"_qs, LoopbackResponse::stalled());
@@ -45,12 +50,6 @@ protected:
         ASSERT_TRUE(
             std::holds_alternative<DeviceResponse>(runTask(programServices().app()->refreshDevice())));
     }
-    static void TearDownTestSuite()
-    {
-        delete portal;
-        delete provider;
-    }
-
     void SetUp() override
     {
         programServices().app()->setLanguage(u"en"_qs);
@@ -121,5 +120,47 @@ INSTANTIATE_TEST_SUITE_P(Screens, DetailsWhileLoading,
     ::testing::Values(DetailsCase { "movieScreen", ContentType::movie, false },
         DetailsCase { "seriesScreen", ContentType::series, false },
         DetailsCase { "seriesScreen", ContentType::series, true }));
+
+// Rows and cards of a fixed height with two-line texts hold two lines of Arabic whole: no
+// line of their texts runs past the card's edge.
+TEST_F(DetailsViews, FixedHeightCardsHoldTwoLinesOfArabic)
+{
+    const QString longer = u"رحلة طويلة عبر المدن القديمة والأسواق والجبال البعيدة في ليلة شتاء باردة"_qs;
+    // card, its properties, how many of its texts have two lines
+    const std::tuple<const char *, QVariantMap, int> cards[] = {
+        { "qrc:/Zelfor/Vod/EpisodeRow.qml",
+            { { "width", 560 }, { "label", u"ح1"_qs }, { "duration", u"0:45"_qs }, { "title", longer },
+                { "plot", longer + u" "_qs + longer } },
+            1 },
+        { "qrc:/Zelfor/Shell/PlaylistCard.qml",
+            { { "width", 300 }, { "title", longer }, { "subtitle", u"قائمة تشغيل"_qs } }, 1 },
+    };
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_qs);
+    for (const auto &[url, properties, twoLineTexts] : cards) {
+        SCOPED_TRACE(url);
+        QmlLoad load = loadQml(engine, QString::fromLatin1(url), properties);
+        auto *card = qobject_cast<QQuickItem *>(load.object.get());
+        ASSERT_TRUE(card) << qPrintable(load.problems.join('\n'));
+        card->setParentItem(window->contentItem());
+        QSignalSpy shown(window, &QQuickWindow::frameSwapped);
+        window->update();
+        ASSERT_TRUE(shown.wait(10000));
+        int twoLines = 0;
+        for (QQuickItem *text : itemsBelow(card)) {
+            if (!text->inherits("QQuickText") || !text->isVisible()
+                || text->property("text").toString().isEmpty())
+                continue;
+            SCOPED_TRACE(text->property("text").toString().toStdString());
+            const qreal top = text->mapToItem(card, QPointF(0, text->property("topPadding").toReal())).y();
+            EXPECT_GE(top, -0.5);
+            EXPECT_LE(top + text->property("contentHeight").toReal(), card->height() + 0.5);
+            twoLines += text->property("lineCount").toInt() == 2;
+        }
+        EXPECT_EQ(twoLines, twoLineTexts);
+        EXPECT_TRUE(load.problems.isEmpty()) << qPrintable(load.problems.join('\n'));
+        card->setParentItem(nullptr);
+    }
+}
 
 } // namespace

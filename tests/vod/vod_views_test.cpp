@@ -86,6 +86,22 @@ protected:
 
     QString route() const { return routeName(app->current()); }
 
+    // How far each shown labelled section's label stands below its text's first baseline.
+    QList<qreal> sectionBaselineGaps() const
+    {
+        QList<qreal> gaps;
+        for (QQuickItem *text : itemsBelow(window->contentItem())) {
+            if (text->objectName() != u"sectionText"_qs || !text->isVisible())
+                continue;
+            QQuickItem *label = itemNamed(text->parentItem(), u"sectionLabel"_qs);
+            const auto baseline = [](QQuickItem *item) {
+                return item->mapToScene({ 0, item->baselineOffset() }).y();
+            };
+            gaps.append(baseline(label) - baseline(text));
+        }
+        return gaps;
+    }
+
     static inline DevPortal *portal = nullptr;
     AppState *app = nullptr;
 };
@@ -108,6 +124,10 @@ TEST_F(VodViewsTest, BrowseOpenPlayAndComeBack)
         auto *movie = awaitTop<MovieDetailsScreenModel>([](auto *model) { return model->loaded(); });
         ASSERT_TRUE(movie);
         EXPECT_EQ(movie->title(), browse->posters()->itemAt(0)->name);
+        // Director and cast: each label on its text's first baseline.
+        for (const qreal gap : sectionBaselineGaps())
+            EXPECT_NEAR(gap, 0, 1) << qPrintable(language);
+        EXPECT_EQ(sectionBaselineGaps().size(), 2);
         shoot(u"movie-"_qs + language);
         ASSERT_TRUE(press(Key::Kind::enter));
         ASSERT_TRUE(waitUntil([this] { return route() == u"player"_qs; }));
@@ -136,6 +156,9 @@ TEST_F(VodViewsTest, BrowseOpenPlayAndComeBack)
             return !strips.isEmpty();
         });
         EXPECT_EQ(strips, QList<qreal> { 0.7 * 160 }) << "one strip, seven tenths of its thumbnail";
+        for (const qreal gap : sectionBaselineGaps())
+            EXPECT_NEAR(gap, 0, 1) << qPrintable(language);
+        EXPECT_EQ(sectionBaselineGaps().size(), 1);
         press(Key::Kind::down);
         shoot(u"series-"_qs + language);
         ASSERT_TRUE(press(Key::Kind::enter));

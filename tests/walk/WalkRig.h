@@ -12,11 +12,11 @@
 #include "model/ContentKeys.h"
 #include "playback/PlayerEngine.h"
 #include "sources/Catalog.h"
+#include "TestPaths.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <gtest/gtest.h>
@@ -34,10 +34,7 @@ protected:
     static void SetUpTestSuite()
     {
         QString problem;
-        media = new DemoMedia(
-            DemoMedia::prepare(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                    + "/Zelfor/devportal-media",
-                &problem));
+        media = new DemoMedia(DemoMedia::prepare(testClipPath(QStringLiteral("demo")), &problem));
         ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
     }
 

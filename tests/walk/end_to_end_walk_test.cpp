@@ -109,7 +109,7 @@ protected:
         ASSERT_EQ(route(), u"catchup");
         ASSERT_TRUE(waitFor(
             [this] { return top<CatchUpScreenModel>() && top<CatchUpScreenModel>()->guideLoaded(); }));
-        EXPECT_FALSE(top<CatchUpScreenModel>()->programmes().isEmpty());
+        EXPECT_GT(top<CatchUpScreenModel>()->programmes()->count(), 0);
         shoot(QStringLiteral("catchup"));
         press(K::enter);
         ASSERT_EQ(route(), u"player");

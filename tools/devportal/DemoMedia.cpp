@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -90,12 +91,27 @@ DemoMedia DemoMedia::prepare(const QString &folder, QString *problem)
 {
     const QDir dir(folder);
     DemoMedia media = load(dir);
-    if (!media.mp4.isEmpty() && !media.ts.isEmpty() && media.hasHls())
+    if (media.complete())
         return media;
-    if (!make(dir, problem))
+    // Made in a folder of its own and renamed into place whole: a program that starts at the
+    // same time reads either no clips or all of them, never a half-written one.
+    const QFileInfo target(folder);
+    QDir().mkpath(target.absolutePath());
+    QTemporaryDir scratch(target.absoluteFilePath() + QStringLiteral(".making-XXXXXX"));
+    if (!scratch.isValid()) {
+        *problem = QStringLiteral("cannot create a folder beside ") + folder;
         return {};
+    }
+    if (!make(QDir(scratch.path()), problem))
+        return {};
+    // Left by an earlier run that stopped half-way; a whole folder that another program renamed
+    // into place meanwhile is kept, and this one's clips are dropped.
+    if (dir.exists() && !load(dir).complete())
+        QDir(folder).removeRecursively();
+    if (QDir().rename(scratch.path(), folder))
+        scratch.setAutoRemove(false);
     media = load(dir);
-    if (media.mp4.isEmpty() || media.ts.isEmpty() || !media.hasHls()) {
+    if (!media.complete()) {
         *problem = QStringLiteral("the clips made in %1 cannot be read").arg(folder);
         return {};
     }

@@ -13,6 +13,7 @@ struct DemoMedia {
     QList<double> segmentSecs;
 
     bool hasHls() const { return !segments.isEmpty() && segments.size() == segmentSecs.size(); }
+    bool complete() const { return !mp4.isEmpty() && !ts.isEmpty() && hasHls(); }
 
     // Reads the clips from `folder`, making them with ffmpeg first when one is missing.
     // On failure the result is empty and `problem` says why.

@@ -41,8 +41,9 @@ QSize visibleSize(libvlc_media_t *media, QSize decoded)
 
 LibVlcPlayer::LibVlcPlayer(const QStringList &extraArgs)
 {
+    // The adaptive module fetches through libVLC's own sources, which this program's modules bound.
     QList<QByteArray> args = { "--no-xlib", "--no-video-title-show", "--no-osd", "--no-snapshot-preview",
-        "--no-stats", "--avcodec-hw=none" };
+        "--no-stats", "--avcodec-hw=none", "--adaptive-use-access" };
     for (const QString &arg : extraArgs)
         args.append(arg.toUtf8());
     std::vector<const char *> argv;

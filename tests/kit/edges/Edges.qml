@@ -8,7 +8,7 @@ Rectangle {
     property var dialogModel: null
 
     width: 1000
-    height: 520
+    height: 700
     color: Theme.bg
 
     ChoiceDialogView {
@@ -59,5 +59,28 @@ Rectangle {
         width: 420
         name: "Canal+"; logo: ""; num: 1; catchupDays: 0
         favorite: false; playing: false; equalizer: false; focused: false
+    }
+
+    // A focused poster, grown, on the surface colour's glow.
+    PosterCard {
+        objectName: "focusedPoster"
+        x: 540
+        y: 440
+        width: 120
+        name: "Midnight Express Run"; logo: ""; ratingBadge: ""; favorite: false
+        focused: true
+    }
+
+    // Grown as a focused episode row grows: a see-through fill clipped to its corners.
+    Card {
+        objectName: "grownRow"
+        x: 700
+        y: 460
+        width: 280
+        height: 110
+        radius: 16
+        fill: Theme.withOpacity(Theme.surface, 0.85)
+        hoverScale: 1.01
+        focused: true
     }
 }
