@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LongestBlock.h"
+#include "LoopStall.h"
 #include "PeakMemory.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@ public:
     {
         if (PeakMemory::measurable())
             EXPECT_LT(PeakMemory::bytes(), kMaxPeakBytes);
-        EXPECT_LT(m_block.ms(), kMaxBlockMs);
+        EXPECT_LT(m_stall.longestBlock().count(), kMaxBlockMs);
     }
 
 private:
-    LongestBlock m_block;
+    LoopStall m_stall;
 };
