@@ -34,6 +34,13 @@ QThreadPool &stoppingPool()
     return pool;
 }
 
+// Queries that wait for a pipeline's elements.
+QThreadPool &queries()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 // Starting one waits for its source's threads: the current pipeline's state changes, in order.
 QThreadPool &stateChanges()
 {
@@ -295,6 +302,8 @@ void GstPlatformPlayer::stopPipeline()
     m_waitingForData = false;
     m_pipelinePlaying = false;
     m_deferredTracks.clear();
+    m_duration = std::numeric_limits<double>::quiet_NaN();
+    m_durationAsked = false;
     blank();
 }
 
@@ -413,12 +422,39 @@ double GstPlatformPlayer::position() const
     return static_cast<double>(value) / GST_SECOND;
 }
 
+// The length known at the last answer; the next is asked already.
 double GstPlatformPlayer::duration() const
 {
-    gint64 value = 0;
-    if (!m_playbin || !gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &value) || value < 0)
-        return std::numeric_limits<double>::quiet_NaN();
-    return static_cast<double>(value) / GST_SECOND;
+    askDuration();
+    return m_duration;
+}
+
+// The length is asked off the main thread: an HLS reader answers only between its own fetches.
+void GstPlatformPlayer::askDuration() const
+{
+    if (!m_playbin || std::exchange(m_durationAsked, true))
+        return;
+    queries().start([link = m_link, playbin = GST_ELEMENT(gst_object_ref(m_playbin))] {
+        gint64 value = 0;
+        const double secs = gst_element_query_duration(playbin, GST_FORMAT_TIME, &value) && value >= 0
+            ? static_cast<double>(value) / GST_SECOND
+            : std::numeric_limits<double>::quiet_NaN();
+        {
+            QMutexLocker lock(&link->mutex);
+            if (GstPlatformPlayer *player = link->player) {
+                QMetaObject::invokeMethod(
+                    player,
+                    [player, secs, generation = link->generation] {
+                    if (generation != player->m_generation)
+                        return;
+                    player->m_duration = secs;
+                    player->m_durationAsked = false;
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        gst_object_unref(playbin);
+    });
 }
 
 void GstPlatformPlayer::loadTracks(std::function<void(Tracks)> done)

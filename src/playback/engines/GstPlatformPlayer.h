@@ -11,6 +11,7 @@
 #include "VideoOutput.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 typedef struct _GstElement GstElement;
@@ -86,6 +87,7 @@ private:
     void updateTimeControl();
     void presentLatest();
     QList<TrackOption> trackOptions(bool audio) const;
+    void askDuration() const;
     // Asks the current pipeline for the state (a GstState) off the main thread.
     void changeState(int state);
     void stopPipeline();
@@ -108,6 +110,8 @@ private:
     QVideoFrame m_latestFrame;
     bool m_framePending = false;
 
+    mutable double m_duration = std::numeric_limits<double>::quiet_NaN(); // of the current item
+    mutable bool m_durationAsked = false;
     bool m_hasItem = false;
     bool m_wantPlay = false;
     bool m_waitingForData = false;
