@@ -2,18 +2,17 @@
 
 #include "GstHttpLibrary.h"
 #include "GstOwnFetches.h"
+#include "GstPlatformPlayerLink.h"
 #include "GstNetworkSources.h"
 #include "VideoOutput.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>
-#include <QThreadPool>
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -25,28 +24,6 @@ constexpr guint kPlayFlagText = 1 << 2;
 bool drawsTextSubtitles(GstElement *element)
 {
     return g_object_class_find_property(G_OBJECT_GET_CLASS(element), "deltay") != nullptr;
-}
-
-// Stopping a pipeline waits for its streaming threads and its network reads.
-QThreadPool &stoppingPool()
-{
-    static QThreadPool pool;
-    return pool;
-}
-
-// Queries that wait for a pipeline's elements.
-QThreadPool &queries()
-{
-    static QThreadPool pool;
-    return pool;
-}
-
-// Starting one waits for its source's threads: the current pipeline's state changes, in order.
-QThreadPool &stateChanges()
-{
-    static QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    return pool;
 }
 
 GstElement *makeVideoSink(void *link, const GstAppSinkCallbacks *callbacks)
@@ -89,21 +66,6 @@ QVideoFrame copyFrame(GstSample *sample)
 }
 
 }
-
-// What an item's streaming threads reach of the player: nothing once the player
-// has moved on. Owned by the item's pipeline.
-struct GstPlatformPlayer::Link {
-    QMutex mutex;
-    GstPlatformPlayer *player = nullptr; // guarded by mutex
-    const quint64 generation;
-    const QByteArray userAgent;
-    GstElement *pipeline = nullptr; // the pipeline that owns the link
-    std::atomic_bool clockPlaced = false; // set by the item's first picture
-    std::atomic<double> subtitleLift = 0; // the part of the picture kept free under subtitles
-    std::atomic_int pictureHeight = 0; // of the item's latest picture
-    QMutex stateMutex {}; // held while the pipeline changes state
-    bool retired = false; // guarded by stateMutex: the pipeline only stops from then on
-};
 
 GstPlatformPlayer::GstPlatformPlayer(Audio audio, std::function<QLocale()> namesIn, QObject *parent)
     : PlatformPlayer(parent)
@@ -307,40 +269,6 @@ void GstPlatformPlayer::stopPipeline()
     blank();
 }
 
-// The pipeline stops on a worker thread; what it still sends reaches no one.
-void GstPlatformPlayer::retirePipeline()
-{
-    if (!m_playbin)
-        return;
-    {
-        QMutexLocker lock(&m_link->mutex);
-        m_link->player = nullptr;
-    }
-    stoppingPool().start(
-        [playbin = std::exchange(m_playbin, nullptr), link = std::exchange(m_link, nullptr)] {
-        {
-            QMutexLocker lock(&link->stateMutex);
-            link->retired = true;
-        }
-        gst_element_set_state(playbin, GST_STATE_NULL);
-        gst_object_unref(playbin);
-    });
-}
-
-// The change waits on a worker thread for those asked before it; none is made once the pipeline
-// is retired.
-void GstPlatformPlayer::changeState(int state)
-{
-    stateChanges().start([link = m_link, playbin = GST_ELEMENT(gst_object_ref(m_playbin)), state] {
-        {
-            QMutexLocker lock(&link->stateMutex);
-            if (!link->retired)
-                gst_element_set_state(playbin, GstState(state));
-        }
-        gst_object_unref(playbin);
-    });
-}
-
 // Without a picture any more, the surfaces show black rather than the last frame.
 void GstPlatformPlayer::blank()
 {
@@ -420,41 +348,6 @@ double GstPlatformPlayer::position() const
     if (!m_playbin || !gst_element_query_position(m_playbin, GST_FORMAT_TIME, &value))
         return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(value) / GST_SECOND;
-}
-
-// The length known at the last answer; the next is asked already.
-double GstPlatformPlayer::duration() const
-{
-    askDuration();
-    return m_duration;
-}
-
-// The length is asked off the main thread: an HLS reader answers only between its own fetches.
-void GstPlatformPlayer::askDuration() const
-{
-    if (!m_playbin || std::exchange(m_durationAsked, true))
-        return;
-    queries().start([link = m_link, playbin = GST_ELEMENT(gst_object_ref(m_playbin))] {
-        gint64 value = 0;
-        const double secs = gst_element_query_duration(playbin, GST_FORMAT_TIME, &value) && value >= 0
-            ? static_cast<double>(value) / GST_SECOND
-            : std::numeric_limits<double>::quiet_NaN();
-        {
-            QMutexLocker lock(&link->mutex);
-            if (GstPlatformPlayer *player = link->player) {
-                QMetaObject::invokeMethod(
-                    player,
-                    [player, secs, generation = link->generation] {
-                    if (generation != player->m_generation)
-                        return;
-                    player->m_duration = secs;
-                    player->m_durationAsked = false;
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-        gst_object_unref(playbin);
-    });
 }
 
 void GstPlatformPlayer::loadTracks(std::function<void(Tracks)> done)
