@@ -23,6 +23,7 @@ AppState::AppState(Prefs *prefs, Http *http, QString portalAddress, AppClock *cl
 {
     m_stack->append(RouteEntry::fresh(Routes::Splash {}));
     m_device = m_prefs->cachedDevice();
+    m_announcedPlaylist = activePlaylist();
 }
 
 AppState::~AppState() = default;
@@ -89,6 +90,16 @@ std::optional<Playlist> AppState::activePlaylist() const
             return account;
     }
     return *taken;
+}
+
+void AppState::announceActivePlaylist()
+{
+    emit deviceChanged();
+    std::optional<Playlist> active = activePlaylist();
+    if (active == m_announcedPlaylist)
+        return;
+    m_announcedPlaylist = std::move(active);
+    emit activePlaylistChanged();
 }
 
 void AppState::showToast(const QString &text)

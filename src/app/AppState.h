@@ -87,8 +87,9 @@ public:
     // The device playlist in use, in Xtream-Codes form when it is a get.php link.
     std::optional<Playlist> activePlaylist() const;
     // Tells every screen that reads the active playlist to read it again, after the saved
-    // choice changed (they watch deviceChanged, the record it is taken from).
-    void announceActivePlaylist() { emit deviceChanged(); }
+    // choice or the device record changed (they watch deviceChanged, the record it is taken
+    // from), and activePlaylistChanged when the playlist itself is another.
+    void announceActivePlaylist();
 
     const std::optional<DeviceResponse> &device() const { return m_device; }
     bool hasDevice() const { return m_device.has_value(); }
@@ -127,6 +128,8 @@ public:
 signals:
     void stackChanged();
     void deviceChanged();
+    // activePlaylist() gives another playlist, or another form of it, than before.
+    void activePlaylistChanged();
     void offlineChanged();
     void toastChanged();
     void dialogChanged();
@@ -147,6 +150,7 @@ private:
     AppClock *m_clock;
     RouteStack *m_stack;
     std::optional<DeviceResponse> m_device;
+    std::optional<Playlist> m_announcedPlaylist;
     bool m_offline = false;
     std::optional<QString> m_toast;
     QPointer<ChoiceDialogModel> m_dialog;

@@ -45,6 +45,8 @@ MessageKey appErrorKey(const AppError &error)
         return { "err_bad_data", {} };
     case AppError::Kind::badUrl:
         return { "err_bad_url", {} };
+    case AppError::Kind::tooLarge:
+        return { "err_list_too_large", {} };
     }
     return { "err_generic", {} };
 }

@@ -89,6 +89,13 @@ QList<MessageTable::Row> messageRows()
         { "err_http_server", "The server has a problem (%d). Try again later.",
             "Le serveur rencontre un problème (%d). Réessayez plus tard.",
             "الخادم يواجه مشكلة (%d). حاول لاحقاً." },
+        { "err_list_too_large",
+            "This playlist holds too many channels or categories to load. Ask your IPTV provider for a "
+            "smaller list.",
+            "Cette playlist contient trop de chaînes ou de catégories pour être chargée. Demandez une liste "
+            "plus petite à votre fournisseur IPTV.",
+            "تحتوي قائمة التشغيل هذه على عدد كبير جداً من القنوات أو الفئات لتحميلها. اطلب من مزوّد IPTV "
+            "قائمة أصغر." },
         { "err_network", "Network error. Check your internet connection.",
             "Erreur réseau. Vérifiez votre connexion Internet.", "خطأ في الشبكة. تحقّق من اتصالك بالإنترنت." },
         { "err_provider_refused",

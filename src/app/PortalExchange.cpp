@@ -66,7 +66,7 @@ QCoro::Task<DeviceResult> AppState::refreshDevice()
 void AppState::acceptDevice(const DeviceResponse &device)
 {
     m_device = device;
-    emit deviceChanged();
+    announceActivePlaylist();
     m_prefs->saveDeviceCache(device, deviceCacheKey(m_portalAddress));
     setOffline(false);
 }

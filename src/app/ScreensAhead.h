@@ -2,7 +2,8 @@
 
 #include "Routes.h"
 
-// Screens made before their entry is pushed, so that they open at once.
+// Screens made before their entry is pushed, so that they open at once. The holder drops
+// them itself when what they show changes (the catalog, the playlist, the language).
 class ScreensAhead {
 public:
     virtual ~ScreensAhead() = default;
@@ -10,6 +11,4 @@ public:
     // Makes the screen of `route`, a route without a payload, in place of any made before;
     // the next push of that route takes it.
     virtual void prepare(const Route &route) = 0;
-    // Drops the screen made ahead: what it would show is out of date.
-    virtual void dropPrepared() = 0;
 };

@@ -30,8 +30,6 @@ void HomeScreenModel::startCounts()
     const std::optional<Playlist> playlist = activePlaylist();
     if (!playlist || !app()->device())
         return;
-    if (deps().ahead)
-        deps().ahead->dropPrepared();
     m_countsPlaylist = playlist->id;
     loadCounts(++m_countsRun);
 }

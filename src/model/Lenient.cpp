@@ -95,22 +95,27 @@ QString doubleText(double value)
     return shortestDecimal(value);
 }
 
-std::string_view bounded(std::string_view text, qsizetype limit)
+// The string kept under `bound`; nothing when it is dropped.
+std::optional<std::string_view> bounded(std::string_view text, TextBounds::Bound bound)
 {
-    const QByteArrayView kept = TextBounds::cut(QByteArrayView(text.data(), qsizetype(text.size())), limit);
-    return std::string_view(kept.data(), std::size_t(kept.size()));
+    const std::optional<QByteArrayView> kept
+        = TextBounds::kept(QByteArrayView(text.data(), qsizetype(text.size())), bound);
+    if (!kept)
+        return std::nullopt;
+    return std::string_view(kept->data(), std::size_t(kept->size()));
 }
 
-// At most `limit` bytes of the string, without ASCII blanks at either end.
-std::string_view trimmedBounded(std::string_view raw, qsizetype limit)
+// The string kept under `bound`, without ASCII blanks at either end.
+std::optional<std::string_view> trimmedBounded(std::string_view raw, TextBounds::Bound bound)
 {
-    return trimAscii(bounded(trimAscii(raw), limit));
+    const std::optional<std::string_view> text = bounded(trimAscii(raw), bound);
+    return text ? std::optional(trimAscii(*text)) : std::nullopt;
 }
 
 // Text of a string value, trimmed; only non-ASCII edges need the Unicode trim.
-OptText trimmedStringText(std::string_view raw, qsizetype limit)
+OptText trimmedStringText(std::string_view raw, TextBounds::Bound bound)
 {
-    const std::string_view text = trimmedBounded(raw, limit);
+    const std::string_view text = trimmedBounded(raw, bound).value_or(std::string_view());
     if (text.empty() || text == "null")
         return std::nullopt;
     QString result = QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -130,13 +135,15 @@ bool isAscii(QStringView text)
 
 } // namespace
 
-OptText lenientValue(simdjson::dom::element element, qsizetype limit)
+OptText lenientValue(simdjson::dom::element element, TextBounds::Bound bound)
 {
     using simdjson::dom::element_type;
     switch (element.type()) {
     case element_type::STRING: {
-        const std::string_view text = bounded(element.get_string().value_unsafe(), limit);
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        const std::optional<std::string_view> text = bounded(element.get_string().value_unsafe(), bound);
+        if (!text)
+            return std::nullopt;
+        return QString::fromUtf8(text->data(), qsizetype(text->size()));
     }
     case element_type::INT64:
         return integerText(element.get_int64().value_unsafe());
@@ -155,20 +162,20 @@ OptText lenientValue(simdjson::dom::element element, qsizetype limit)
     return std::nullopt;
 }
 
-OptText lenientText(simdjson::dom::element element, qsizetype limit)
+OptText lenientText(simdjson::dom::element element, TextBounds::Bound bound)
 {
     if (element.type() == simdjson::dom::element_type::STRING)
-        return trimmedStringText(element.get_string().value_unsafe(), limit);
+        return trimmedStringText(element.get_string().value_unsafe(), bound);
     // numbers and booleans never carry blanks nor spell "null"
-    return lenientValue(element, limit);
+    return lenientValue(element, bound);
 }
 
-OptText lenientString(simdjson::dom::object object, std::string_view key, qsizetype limit)
+OptText lenientString(simdjson::dom::object object, std::string_view key, TextBounds::Bound bound)
 {
     simdjson::dom::element element;
     if (object.at_key(key).get(element) != simdjson::SUCCESS)
         return std::nullopt;
-    return lenientText(element, limit);
+    return lenientText(element, bound);
 }
 
 std::optional<qint64> parseDecimalInteger(QStringView text)
@@ -209,7 +216,7 @@ std::optional<qint64> lenientInteger(simdjson::dom::element element)
     switch (element.type()) {
     case element_type::STRING: {
         const std::string_view text
-            = trimmedBounded(element.get_string().value_unsafe(), TextBounds::kLongText);
+            = *trimmedBounded(element.get_string().value_unsafe(), TextBounds::kLongText);
         if (hasAsciiEdges(text))
             return parseDecimalInteger(text);
         const OptText slow = lenientText(element);
@@ -236,7 +243,7 @@ std::optional<double> lenientDouble(simdjson::dom::element element)
     switch (element.type()) {
     case element_type::STRING: {
         const std::string_view text
-            = trimmedBounded(element.get_string().value_unsafe(), TextBounds::kLongText);
+            = *trimmedBounded(element.get_string().value_unsafe(), TextBounds::kLongText);
         if (hasAsciiEdges(text))
             return parseDecimalDouble(text);
         const OptText slow = lenientText(element);

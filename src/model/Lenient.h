@@ -15,15 +15,15 @@
 // A JSON value read as text: null gives nothing, a string its text, an integer its
 // decimal text, a whole double below 1e15 in magnitude its integer text, any other
 // double its shortest round-trip text, a boolean "1" or "0", an object or array nothing.
-// A string keeps at most its first `limit` UTF-8 bytes (TextBounds::cut).
-OptText lenientValue(simdjson::dom::element element, qsizetype limit = TextBounds::kLongText);
+// A string is kept under `bound` (TextBounds::kept): cut, or nothing when too long to keep.
+OptText lenientValue(simdjson::dom::element element, TextBounds::Bound bound = TextBounds::kLongText);
 
 // lenientValue trimmed of white space; an empty text or "null" (lower case) gives nothing.
-OptText lenientText(simdjson::dom::element element, qsizetype limit = TextBounds::kLongText);
+OptText lenientText(simdjson::dom::element element, TextBounds::Bound bound = TextBounds::kLongText);
 
 // lenientText of one key of an object; a missing key gives nothing.
 OptText lenientString(
-    simdjson::dom::object object, std::string_view key, qsizetype limit = TextBounds::kLongText);
+    simdjson::dom::object object, std::string_view key, TextBounds::Bound bound = TextBounds::kLongText);
 
 // A decimal 64-bit integer: optional "+" or "-", then ASCII digits only, no overflow.
 std::optional<qint64> parseDecimalInteger(QStringView text);

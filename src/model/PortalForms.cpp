@@ -9,15 +9,15 @@ namespace {
 Playlist playlistFromPortal(simdjson::dom::object object)
 {
     Playlist playlist;
-    const OptText id = lenientString(object, "id");
+    const OptText id = lenientString(object, "id", TextBounds::kValue);
     playlist.id = id ? parseDecimalInteger(*id).value_or(0) : 0;
     playlist.name = lenientString(object, "name", TextBounds::kName).value_or(QString());
-    playlist.type = lenientString(object, "type").value_or(QStringLiteral("m3u"));
-    playlist.url = lenientString(object, "url");
-    playlist.host = lenientString(object, "host");
-    playlist.username = lenientString(object, "username");
-    playlist.password = lenientString(object, "password");
-    playlist.epg_url = lenientString(object, "epg_url");
+    playlist.type = lenientString(object, "type", TextBounds::kValue).value_or(QStringLiteral("m3u"));
+    playlist.url = lenientString(object, "url", TextBounds::kAddress);
+    playlist.host = lenientString(object, "host", TextBounds::kAddress);
+    playlist.username = lenientString(object, "username", TextBounds::kAddress);
+    playlist.password = lenientString(object, "password", TextBounds::kAddress);
+    playlist.epg_url = lenientString(object, "epg_url", TextBounds::kAddress);
     return playlist;
 }
 

@@ -28,4 +28,11 @@ QString cut(QString text, qsizetype limit)
     return text;
 }
 
+std::optional<QByteArrayView> kept(QByteArrayView utf8, Bound bound)
+{
+    if (utf8.size() > bound.bytes && bound.over == Over::drop)
+        return std::nullopt;
+    return cut(utf8, bound.bytes);
+}
+
 } // namespace TextBounds

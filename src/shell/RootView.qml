@@ -10,6 +10,8 @@ Item {
 
     property string toastText: AppState.toast
     readonly property ListView screens: screenStack
+    // How long a change of the route stack animates, one change for every screen it moves.
+    readonly property int stackChangeMs: 200
 
     LayoutMirroring.enabled: Localized.rightToLeft()
     LayoutMirroring.childrenInherit: true
@@ -30,16 +32,17 @@ Item {
         delegate: ScreenLayer {
             width: screenStack.width
             screenHeight: screenStack.height
+            changeMs: root.stackChangeMs
         }
 
         add: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.InOutQuad }
-            NumberAnimation { property: "enter"; from: 0; to: 1; duration: 200; easing.type: Easing.InOutQuad }
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.stackChangeMs; easing.type: Easing.InOutQuad }
+            NumberAnimation { property: "enter"; from: 0; to: 1; duration: root.stackChangeMs; easing.type: Easing.InOutQuad }
         }
         remove: Transition {
             SequentialAnimation {
                 PropertyAction { property: "leaving"; value: true }
-                NumberAnimation { property: "opacity"; to: 0; duration: 200; easing.type: Easing.InOutQuad }
+                NumberAnimation { property: "opacity"; to: 0; duration: root.stackChangeMs; easing.type: Easing.InOutQuad }
             }
         }
     }

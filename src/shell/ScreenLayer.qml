@@ -5,7 +5,8 @@ import Zelfor.Shell
 // One route entry's screen, made from the route table when the entry enters the stack and
 // kept while it stays; shown, clickable and taking keys only while it is the top entry.
 // The stack view animates `opacity` and `enter` as entries come and sets `leaving` as
-// they go; a screen covered by another is hidden at once, never drawn see-through.
+// they go; a screen that another covers or uncovers fades with that change, so each frame
+// shows one screen or the other.
 // Layers are one pixel high (the view runs no transition for an empty delegate), each
 // frame drawn from the top of the view. The layer tells its view-model what it shows; the
 // screen's life follows from that alone.
@@ -18,6 +19,8 @@ Item {
     required property bool isTop
 
     property real screenHeight
+    // How long the screen fades when it is covered or uncovered.
+    property int changeMs
     property real enter: 1
     property bool leaving: false
     readonly property bool shown: isTop && !leaving
@@ -39,6 +42,7 @@ Item {
         scale: 0.985 + 0.015 * layer.enter
         opacity: layer.isTop ? 1 : 0
         visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: layer.changeMs; easing.type: Easing.InOutQuad } }
         enabled: layer.shown
         Accessible.ignored: !layer.shown
 

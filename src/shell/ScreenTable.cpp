@@ -12,6 +12,7 @@
 #include "live/CatchUpScreenModel.h"
 #include "live/LiveScreenModel.h"
 #include "playback/PlayerScreenModel.h"
+#include "sources/Catalog.h"
 #include "vod/BrowseScreenModel.h"
 #include "vod/MovieDetailsScreenModel.h"
 #include "vod/SeriesDetailsScreenModel.h"
@@ -98,6 +99,12 @@ ScreenTable::ScreenTable(ScreenDeps deps, Rows rows, QObject *parent)
     , m_rows(std::move(rows))
 {
     m_deps.ahead = this;
+    if (m_deps.catalog)
+        connect(m_deps.catalog, &Catalog::outdated, this, &ScreenTable::dropPrepared);
+    if (m_deps.app) {
+        connect(m_deps.app, &AppState::activePlaylistChanged, this, &ScreenTable::dropPrepared);
+        connect(m_deps.app, &AppState::languageChanging, this, &ScreenTable::dropPrepared);
+    }
 }
 
 ScreenTable *ScreenTable::create(QQmlEngine *, QJSEngine *)

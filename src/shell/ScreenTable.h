@@ -35,7 +35,8 @@ public:
 
 // The one table from route to screen: which view shows a route and which view-model
 // type it is made of. Each stack entry's layer asks it once, when the entry arrives. It also
-// makes one screen ahead, drawn once out of sight, for the next push of its route to take.
+// makes one screen ahead, drawn once out of sight, for the next push of its route to take,
+// and drops it when what it shows changes.
 class ScreenTable : public QObject, public ScreensAhead {
     Q_OBJECT
     QML_ELEMENT
@@ -69,7 +70,9 @@ public:
     // Where screens made ahead are made and drawn, out of sight; the root view hands it in.
     Q_INVOKABLE void setAheadArea(QQuickItem *area);
     void prepare(const Route &route) override;
-    void dropPrepared() override;
+    // Drops the screen made ahead: what it would show is out of date. The catalog's, the
+    // active playlist's and the language's changes do this.
+    void dropPrepared();
     // The view of the screen made ahead, once made.
     QQuickItem *preparedView() const { return m_prepared.view; }
 

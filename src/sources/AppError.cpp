@@ -21,6 +21,8 @@ std::string describe(AppError::Kind kind, int status)
         return "unexpected data";
     case AppError::Kind::badUrl:
         return "invalid URL";
+    case AppError::Kind::tooLarge:
+        return "list too large";
     }
     return "error";
 }
@@ -63,6 +65,10 @@ AppError AppError::badData()
 AppError AppError::badUrl()
 {
     return AppError(Kind::badUrl);
+}
+AppError AppError::tooLarge()
+{
+    return AppError(Kind::tooLarge);
 }
 
 bool AppError::operator==(const AppError &other) const

@@ -12,7 +12,7 @@
 // The content layer's own failures, thrown as exceptions from its coroutines.
 class AppError : public std::exception {
 public:
-    enum class Kind { http, server, xtreamExpired, xtreamAuth, emptyPlaylist, badData, badUrl };
+    enum class Kind { http, server, xtreamExpired, xtreamAuth, emptyPlaylist, badData, badUrl, tooLarge };
 
     static AppError http(int status);
     static AppError server(int code, const QString &message);
@@ -21,6 +21,8 @@ public:
     static AppError emptyPlaylist();
     static AppError badData();
     static AppError badUrl();
+    // A list with more entries or groups than a load may hold.
+    static AppError tooLarge();
 
     Kind kind() const { return m_kind; }
     // The HTTP status of `http`, the code of `server`; 0 for the other kinds.

@@ -27,7 +27,12 @@ void CappedBody::read()
         if (announced > 0 && announced <= m_cap)
             m_body.reserve(announced);
     }
-    m_body += m_reply->readAll();
+    // Read in place: a body of unknown length grows by reallocation, never by copying all it
+    // holds on every step (as appending does), which took the main thread hundreds of ms.
+    const qsizetype had = m_body.size();
+    m_body.resize(had + m_reply->bytesAvailable());
+    const qint64 got = m_reply->read(m_body.data() + had, m_body.size() - had);
+    m_body.resize(had + std::max<qint64>(got, 0));
 }
 
 QByteArray CappedBody::take()

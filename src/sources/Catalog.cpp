@@ -108,7 +108,8 @@ QCoro::Task<SectionPtr> Catalog::load(Playlist playlist, ContentType type, bool 
     }
     const QString runKey = loadKey(playlist, type);
     std::shared_ptr<CatalogLoad> running = force ? nullptr : m_inflight.value(runKey);
-    if (!running) {
+    // A load that a reset or a forced load overtook brings what is out of date.
+    if (!running || !isLatest(playlist, *running)) {
         running = startLoad(playlist, type, force);
         m_inflight.insert(runKey, running);
     }
@@ -138,6 +139,8 @@ std::shared_ptr<CatalogLoad> Catalog::startLoad(const Playlist &playlist, Conten
     if (force)
         m_generations.insert(key, ++m_lastGeneration);
     running->generation = generationOf(key);
+    if (force)
+        emit outdated();
     // Runs on by itself; awaiters wait for its finished() signal.
     runLoad(running, playlist, type, force);
     return running;
@@ -244,6 +247,11 @@ QCoro::Task<> Catalog::loadM3U(Playlist playlist, bool force, CatalogLoad *into)
     try {
         // A cached body that is no playlist is fetched once more before the error.
         content = co_await m_http->cachedGetDecoded(address, std::chrono::seconds(kM3uTtlSecs), force, build);
+    } catch (const AppError &error) {
+        // The list arrived and is more than a load may hold: its provider's other form is no smaller.
+        if (error.kind() == AppError::Kind::tooLarge)
+            throw;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -378,6 +386,7 @@ void Catalog::reset()
     m_epgCache.clear();
     m_accounts.clear();
     m_fallback.clear();
+    emit outdated();
 }
 
 OptText Catalog::liveM3u8Url(const QString &url)

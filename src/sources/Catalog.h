@@ -63,10 +63,13 @@ public:
     std::optional<PlayItem> catchupItem(
         const Playlist &playlist, const MediaItem &item, const EpgEntry &programme) const;
     PlayItem episodeItem(const Playlist &playlist, const MediaItem &series, const Episode &episode) const;
+    static OptText liveM3u8Url(const QString &url);
     // Empties every cache; loads still running finish for their callers but store nothing.
     void reset();
 
-    static OptText liveM3u8Url(const QString &url);
+signals:
+    // What was read from the catalog may be out of date: it was reset, or a forced load began.
+    void outdated();
 
 private:
     struct GuideEntry {

@@ -118,6 +118,10 @@ private:
     qsizetype m_given = 0;
 };
 
+// A piece this long holds an element far beyond any real one; parsing it would take several
+// times its size on each worker, so its elements are skipped.
+constexpr qsizetype kLongestPiece = 4 * 1024 * 1024;
+
 PiecesOutcome readWhole(const QByteArray &body, const PieceReader &read)
 {
     simdjson::dom::parser parser;
@@ -162,7 +166,11 @@ PiecesOutcome readArrayPieces(
         QByteArray text;
         bool isJson = false;
         for (std::size_t piece = nextPiece++; piece < pieces && !failed; piece = nextPiece++) {
-            wrapPiece(pieceBytes(body, cuts, piece), piece == 0, piece == cuts.size(), text);
+            const QByteArrayView bytes = pieceBytes(body, cuts, piece);
+            if (bytes.size() > kLongestPiece)
+                text = "[]";
+            else
+                wrapPiece(bytes, piece == 0, piece == cuts.size(), text);
             front.copied(piece);
             const auto array = arrayOf(parser, text, &isJson);
             if (!array) {

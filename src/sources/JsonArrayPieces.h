@@ -44,7 +44,8 @@ using PieceReader = std::function<void(std::size_t piece, std::size_t worker, si
 // Without cuts the body is one piece, read as it is. With cuts, `read` is true only when
 // every piece is a JSON array: the pieces' elements are then exactly the elements of the
 // whole array, in order, because each cut was proven to fall between two elements of
-// the top level. badCut says nothing about the whole body; the caller reads it again
+// the top level, but for the elements of a piece of megabytes, which no real list holds:
+// they are skipped. badCut says nothing about the whole body; the caller reads it again
 // without cuts. With `giveBack` each piece's bytes are given back once copied out.
 PiecesOutcome readArrayPieces(const QByteArray &body, const std::vector<qsizetype> &cuts,
     const PieceReader &read, ReadBytes after = ReadBytes::keep);
@@ -66,11 +67,12 @@ void forKeptObjects(simdjson::dom::array elements, const Keeps &keeps, Each each
 // The entries of a long list read in pieces on worker threads, twice: first to count the
 // entries of each piece, then to make every entry straight in its final place.
 // `keeps(object)` tells which objects make an entry; `fill(entry, object, index, worker)`
-// makes the entry at `index`. Nothing when the body could not be cut or a cut was wrong;
-// the body is given back, if `after` says so, only once every cut is known to be right.
-template <typename Entry, typename Keeps, typename Fill>
+// makes the entry at `index`; `checkCount(count)` sees how many there are before any is
+// made, and may throw. Nothing when the body could not be cut or a cut was wrong; the body
+// is given back, if `after` says so, only once every cut is known to be right.
+template <typename Entry, typename Keeps, typename Fill, typename CheckCount>
 std::optional<QList<Entry>> readEntriesInPieces(const QByteArray &body, qsizetype pieceBytes,
-    const Keeps &keeps, const Fill &fill, ReadBytes after = ReadBytes::keep)
+    const Keeps &keeps, const Fill &fill, const CheckCount &checkCount, ReadBytes after = ReadBytes::keep)
 {
     const std::vector<qsizetype> cuts = arrayCuts(body, pieceBytes);
     if (cuts.empty())
@@ -82,6 +84,7 @@ std::optional<QList<Entry>> readEntriesInPieces(const QByteArray &body, qsizetyp
     if (readArrayPieces(body, cuts, count) != PiecesOutcome::read)
         return std::nullopt;
     const qsizetype total = std::reduce(starts.begin(), starts.end(), qsizetype(0));
+    checkCount(total);
     std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), qsizetype(0));
     QList<Entry> entries = listOfSize<Entry>(total);
     Entry *out = entries.data();

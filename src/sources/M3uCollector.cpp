@@ -83,11 +83,21 @@ M3uCollector::M3uCollector(QString uncategorizedName)
 {
 }
 
+void M3uCollector::charge(qint64 bytes)
+{
+    if (m_cost->fetch_add(bytes, std::memory_order_relaxed) + bytes > kListMaxBytes)
+        throw AppError::tooLarge();
+}
+
 void M3uCollector::add(M3uParser::Entry &&entry)
 {
     const QString groupId = entry.group && !entry.group->isEmpty() ? *entry.group
                                                                    : PseudoCategory::uncategorized;
     const ContentType type = typeOfAddress(entry.url);
+    // Items keep their texts as UTF-8, episodes theirs as they are.
+    const qsizetype units = entry.name.size() + entry.url.size() + entry.logo.value_or(QString()).size()
+        + entry.tvgId.value_or(QString()).size();
+    charge(type == ContentType::series ? kEpisodeBytes + 2 * units : kEntryBytes + units);
     noteGroup(type, groupId);
     if (type == ContentType::series)
         addEpisode(std::move(entry), groupId);
@@ -118,6 +128,7 @@ void M3uCollector::noteGroup(ContentType type, const QString &groupId)
     QSet<QString> &listed = m_listed[slot(type)];
     if (listed.contains(groupId))
         return;
+    charge(kGroupBytes + 2 * groupId.size());
     listed.insert(groupId);
     const bool uncategorized = groupId == PseudoCategory::uncategorized;
     m_categories[slot(type)].append({ groupId, uncategorized ? m_uncategorizedName : groupId });
@@ -145,6 +156,8 @@ void M3uCollector::addEpisode(M3uParser::Entry &&entry, const QString &groupId)
     const QString key = groupId + u'|' + title.show;
     auto shows = episodes.find(key);
     if (shows == episodes.end()) {
+        // Its key, its name and its list.
+        charge(kShowBytes + 6 * title.show.size());
         MediaItem show;
         show.type = ContentType::series;
         show.id = key;
@@ -233,7 +246,10 @@ M3uCollector M3uCollector::collect(
 {
     const QList<QByteArrayView> pieces = M3uParser::splitAtEntries(bytes, split.pieces);
     const bool onThreads = split.onThreads && pieces.size() > 1;
+    // Copies of one collector: the pieces share its count, which starts with the text's own
+    // and loses what of it is given back.
     std::vector<M3uCollector> collectors(std::size_t(pieces.size()), M3uCollector(uncategorizedName));
+    collectors.front().charge(bytes.size());
     onEachPiece(pieces.size(), onThreads, [&](qsizetype i) {
         M3uCollector &collector = collectors[std::size_t(i)];
         const auto add = [&collector](M3uParser::Entry &&entry) { collector.add(std::move(entry)); };
@@ -245,6 +261,7 @@ M3uCollector M3uCollector::collect(
         for (const QByteArrayView stretch : M3uParser::splitAtEntries(pieces[i], stretches)) {
             M3uParser::parse(stretch, add);
             givePagesBack(stretch);
+            collector.charge(-stretch.size());
         }
     });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListBounds.h"
 #include "M3uParser.h"
 #include "ReadBytes.h"
 #include "SectionBuilder.h"
@@ -13,6 +14,8 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 // How a text is cut for collecting: into `pieces` at entry starts, parsed on threads of
@@ -23,7 +26,8 @@ struct M3uSplit {
 };
 
 // Sorts M3U entries into live channels, movies and series shows with their episodes, and
-// lists each type's groups in first-seen order. One collector serves one load.
+// lists each type's groups in first-seen order. One collector serves one load; adding
+// past kListMaxBytes throws AppError::tooLarge.
 class M3uCollector {
 public:
     // `uncategorizedName` names the "__uncat__" category.
@@ -50,6 +54,10 @@ public:
     QHash<QString, QList<Episode>> episodes;
 
 private:
+    // Collectors of the pieces of one text share one count.
+    using Cost = std::shared_ptr<std::atomic<qint64>>;
+    void charge(qint64 bytes);
+
     static qsizetype slot(ContentType type) { return qsizetype(type); }
     // Adds an item numbered by its position.
     void addNumbered(MediaItem &&item);
@@ -60,6 +68,7 @@ private:
     void appendShows(M3uCollector &later);
 
     QString m_uncategorizedName;
+    Cost m_cost = std::make_shared<std::atomic<qint64>>(0);
     std::array<MediaItems, 3> m_items;
     std::array<QList<CategoryName>, 3> m_categories;
     std::array<QSet<QString>, 3> m_listed;
@@ -78,7 +87,7 @@ struct M3uContent {
 
 // Parses the text and builds its sections; nothing when the text has no entry. Blocks.
 // Text held by no one else is given back as it is read. Throws AppError::badData for
-// bytes that are plainly no playlist.
+// bytes that are plainly no playlist, AppError::tooLarge for a list past kListMaxBytes.
 std::optional<M3uContent> buildM3uContent(QByteArray bytes, const QString &uncategorizedName);
 // The same on the thread pool, so the main thread never parses.
 QCoro::Task<std::optional<M3uContent>> buildM3uContentAsync(QByteArray bytes, QString uncategorizedName);

@@ -193,9 +193,11 @@ QByteArrayView nameFromAddress(QByteArrayView url)
     return query < 0 ? piece : piece.first(query);
 }
 
-OptText optionalText(QByteArrayView bytes)
+// The text kept under `bound`; an empty or dropped one is absent.
+OptText optionalText(QByteArrayView bytes, TextBounds::Bound bound)
 {
-    return bytes.isEmpty() ? OptText() : OptText(decoded(bytes));
+    const std::optional<QByteArrayView> kept = TextBounds::kept(bytes, bound);
+    return !kept || kept->isEmpty() ? OptText() : OptText(decoded(*kept));
 }
 
 Entry makeEntry(QByteArrayView url, const Pending &pending, TextCache &groups)
@@ -203,15 +205,16 @@ Entry makeEntry(QByteArrayView url, const Pending &pending, TextCache &groups)
     Entry entry;
     const bool unnamed = trimmedSpacesAndTabs(pending.name).isEmpty();
     entry.name = decoded(TextBounds::cut(unnamed ? nameFromAddress(url) : pending.name, TextBounds::kName));
-    entry.logo = optionalText(pending.logo);
+    entry.logo = optionalText(pending.logo, TextBounds::kAddress);
     const QByteArrayView group = pending.groupTitle.isEmpty() ? pending.extGroup : pending.groupTitle;
     if (!group.isEmpty())
         entry.group = groups.text(TextBounds::cut(group, TextBounds::kName));
-    entry.tvgId = optionalText(pending.tvgId);
+    entry.tvgId = optionalText(pending.tvgId, TextBounds::kAddress);
     entry.url = decoded(url);
     if (!pending.catchupMode.isEmpty()) {
-        entry.catchup = catchupFromAttributes(optionalText(pending.catchupMode),
-            optionalText(pending.catchupDays), optionalText(pending.catchupSource));
+        entry.catchup = catchupFromAttributes(optionalText(pending.catchupMode, TextBounds::kValue),
+            optionalText(pending.catchupDays, TextBounds::kValue),
+            optionalText(pending.catchupSource, TextBounds::kAddress));
     }
     return entry;
 }
@@ -275,7 +278,9 @@ void parse(QByteArrayView bytes, const std::function<void(Entry &&)> &onEntry)
         case LineKind::comment:
             break;
         case LineKind::address:
-            onEntry(makeEntry(line, pending, groups));
+            // An address too long to be one makes no entry.
+            if (line.size() <= TextBounds::kAddress.bytes)
+                onEntry(makeEntry(line, pending, groups));
             pending = Pending {};
             break;
         }

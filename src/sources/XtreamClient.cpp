@@ -13,10 +13,10 @@ QString idParameter(const char *name, const QString &id)
 }
 
 QCoro::Task<QByteArray> fetch(Http &http, const Playlist &playlist, const QString &action,
-    const QString &extra, int timeoutSeconds, CancelToken cancel, std::optional<qint64> bodyCap = {})
+    const QString &extra, int timeoutSeconds, CancelToken cancel)
 {
-    co_return co_await http.get(
-        XtreamClient::apiURL(playlist, action, extra), seconds(timeoutSeconds), cancel, bodyCap);
+    co_return co_await http.get(XtreamClient::apiURL(playlist, action, extra), seconds(timeoutSeconds),
+        cancel, XtreamClient::kAnswerCap);
 }
 
 // A list through the disk cache, read by `decode` on a worker thread; a body that is no
@@ -28,10 +28,10 @@ QCoro::Task<std::invoke_result_t<Decode, QByteArray>> fetchList(
     using List = std::invoke_result_t<Decode, QByteArray>;
     co_return co_await http.cachedGetDecoded(XtreamClient::apiURL(playlist, action, QString()),
         seconds(XtreamClient::kListTtl), force, [decode](QByteArray body) -> QCoro::Task<List> {
-            if (!XtreamClient::checkListBody(body))
-                co_return List();
-            co_return co_await offThread(
-                [decode, body = std::move(body)]() mutable { return decode(std::move(body)); });
+            // Even the check may read the whole body: it runs off the main thread too.
+            co_return co_await offThread([decode, body = std::move(body)]() mutable {
+                return XtreamClient::checkListBody(body) ? decode(std::move(body)) : List();
+            });
         });
 }
 
@@ -41,8 +41,8 @@ namespace XtreamClient {
 
 QCoro::Task<XtreamAccount> login(Playlist playlist, Http *http)
 {
-    const QByteArray body
-        = co_await http->get(apiURL(playlist, std::nullopt, QString()), seconds(kLoginTimeout));
+    const QByteArray body = co_await http->get(
+        apiURL(playlist, std::nullopt, QString()), seconds(kLoginTimeout), {}, kAnswerCap);
     co_return co_await offThread([body] { return parseAccount(body); });
 }
 
@@ -69,7 +69,7 @@ QCoro::Task<QList<EpgEntry>> shortEpg(Playlist playlist, QString streamId, Http 
 {
     const QByteArray body = co_await fetch(*http, playlist, QStringLiteral("get_short_epg"),
         idParameter("stream_id", streamId) + QStringLiteral("&limit=%1").arg(kShortEpgLimit),
-        kShortEpgTimeout, cancel, kGuideBodyCap);
+        kShortEpgTimeout, cancel);
     const QDateTime now = http->clock()->now();
     co_return co_await offThread([body, now] { return shortGuide(body, now); });
 }
@@ -78,7 +78,7 @@ QCoro::Task<QList<EpgEntry>> epgTable(
     Playlist playlist, QString streamId, QDateTime from, QDateTime to, Http *http, CancelToken cancel)
 {
     const QByteArray body = co_await fetch(*http, playlist, QStringLiteral("get_simple_data_table"),
-        idParameter("stream_id", streamId), kDetailsTimeout, cancel, kGuideBodyCap);
+        idParameter("stream_id", streamId), kDetailsTimeout, cancel);
     co_return co_await offThread([body, from, to] { return guideTable(body, from, to); });
 }
 

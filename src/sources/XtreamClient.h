@@ -70,9 +70,10 @@ inline constexpr int kLoginTimeout = 25;
 inline constexpr int kShortEpgTimeout = 20;
 inline constexpr int kDetailsTimeout = 40;
 inline constexpr int kListTtl = 21600;
-// Guide answers: a provider's real guide of a channel weighs a few hundred kB; a bigger
-// answer is refused, the programmes kept and their texts stop at these bounds.
-inline constexpr qint64 kGuideBodyCap = 32LL * 1024 * 1024;
+// Login, guide and detail answers are read whole, which takes several times their size: a
+// real one weighs a few hundred kB, a bigger one is refused. The guide's programmes kept and
+// their texts stop at these bounds.
+inline constexpr qint64 kAnswerCap = 32LL * 1024 * 1024;
 inline constexpr int kShortEpgLimit = 6;
 inline constexpr qsizetype kGuideEntriesKept = 20000;
 // In UTF-16 code units, after decoding.
@@ -120,9 +121,9 @@ QList<EpgEntry> guideTable(const QByteArray &body, const QDateTime &from, const 
 VodInfo parseVodInfo(const QByteArray &body);
 SeriesInfo parseSeriesInfo(const QByteArray &body);
 
-// At most `limit` UTF-8 bytes of the first usable key's text.
+// The first usable key's text, kept under `bound`; a dropped text is not usable.
 OptText firstText(const simdjson::dom::object *object, std::initializer_list<std::string_view> keys,
-    qsizetype limit = TextBounds::kLongText);
+    TextBounds::Bound bound = TextBounds::kLongText);
 OptText decodeText(const OptText &text);
 // Seconds since 1970 as a date; nothing when not finite or beyond the year 9999.
 std::optional<QDateTime> dateFromSeconds(double seconds);

@@ -28,7 +28,7 @@ const object *pointer(const std::optional<object> &value)
 OptText ratingText(const object *from, std::initializer_list<std::string_view> keys)
 {
     for (const std::string_view key : keys) {
-        OptText text = XtreamClient::firstText(from, { key });
+        OptText text = XtreamClient::firstText(from, { key }, TextBounds::kValue);
         if (text && *text != QLatin1StringView("0"))
             return text;
     }
@@ -77,22 +77,24 @@ OptText stringMember(object parent, std::string_view key)
 
 std::optional<Episode> readEpisode(const object &source, std::optional<qint64> defaultSeason)
 {
-    const OptText id = XtreamClient::firstText(&source, { "id" });
+    const OptText id = XtreamClient::firstText(&source, { "id" }, TextBounds::kAddress);
     if (!id)
         return std::nullopt;
     Episode episode;
     episode.id = *id;
-    episode.season
-        = wholeNumber(XtreamClient::firstText(&source, { "season" })).value_or(defaultSeason.value_or(1));
-    episode.number = wholeNumber(XtreamClient::firstText(&source, { "episode_num" })).value_or(0);
+    episode.season = wholeNumber(XtreamClient::firstText(&source, { "season" }, TextBounds::kValue))
+                         .value_or(defaultSeason.value_or(1));
+    episode.number
+        = wholeNumber(XtreamClient::firstText(&source, { "episode_num" }, TextBounds::kValue)).value_or(0);
     episode.title = XtreamClient::firstText(&source, { "title" }, TextBounds::kName)
                         .value_or(QStringLiteral("E%1").arg(episode.number));
-    episode.ext = XtreamClient::firstText(&source, { "container_extension" });
+    episode.ext = XtreamClient::firstText(&source, { "container_extension" }, TextBounds::kValue);
     object info;
     if (source["info"].get_object().get(info) == simdjson::SUCCESS) {
         episode.plot = XtreamClient::firstText(&info, { "plot" });
-        episode.image = XtreamClient::firstText(&info, { "movie_image", "cover_big" });
-        episode.durationSecs = wholeNumber(XtreamClient::firstText(&info, { "duration_secs" }));
+        episode.image = XtreamClient::firstText(&info, { "movie_image", "cover_big" }, TextBounds::kAddress);
+        episode.durationSecs
+            = wholeNumber(XtreamClient::firstText(&info, { "duration_secs" }, TextBounds::kValue));
     }
     return episode;
 }
@@ -180,8 +182,8 @@ VodInfo parseVodInfo(const QByteArray &body)
     vod.cast = firstText(from, { "cast", "actors" });
     vod.releaseDate = firstText(from, { "releasedate", "release_date", "year" });
     vod.duration = firstText(from, { "duration" });
-    vod.poster = firstText(from, { "movie_image", "cover_big" });
-    vod.backdrop = firstText(from, { "backdrop_path" });
+    vod.poster = firstText(from, { "movie_image", "cover_big" }, TextBounds::kAddress);
+    vod.backdrop = firstText(from, { "backdrop_path" }, TextBounds::kAddress);
     return vod;
 }
 
@@ -203,8 +205,8 @@ SeriesInfo parseSeriesInfo(const QByteArray &body)
     const auto info = infoObject(root);
     const object *from = pointer(info);
     series.plot = firstText(from, { "plot", "description" });
-    series.cover = firstText(from, { "cover", "cover_big" });
-    series.backdrop = firstText(from, { "backdrop_path" });
+    series.cover = firstText(from, { "cover", "cover_big" }, TextBounds::kAddress);
+    series.backdrop = firstText(from, { "backdrop_path" }, TextBounds::kAddress);
     series.rating = ratingText(from, { "rating" });
     series.genre = firstText(from, { "genre" });
     series.releaseDate = firstText(from, { "releaseDate", "release_date" });

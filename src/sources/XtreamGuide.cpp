@@ -58,8 +58,8 @@ std::optional<QDateTime> dateFromSeconds(double seconds)
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
 }
 
-OptText firstText(
-    const simdjson::dom::object *object, std::initializer_list<std::string_view> keys, qsizetype limit)
+OptText firstText(const simdjson::dom::object *object, std::initializer_list<std::string_view> keys,
+    TextBounds::Bound bound)
 {
     if (!object)
         return std::nullopt;
@@ -73,7 +73,7 @@ OptText firstText(
                 continue;
             value = *array.begin();
         }
-        const OptText text = lenientValue(value, limit);
+        const OptText text = lenientValue(value, bound);
         if (!text)
             continue;
         QString trimmed = text->trimmed();

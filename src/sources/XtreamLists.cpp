@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "JsonArrayPieces.h"
+#include "ListBounds.h"
 #include "model/ContentKeys.h"
 #include "model/Lenient.h"
 
@@ -19,28 +20,33 @@ using simdjson::dom::element_type;
 constexpr qsizetype kPieceBytes = 256 * 1024;
 // At most this many distinct repeated texts are remembered per worker.
 constexpr std::size_t kMaxRepeatedTexts = 4096;
+// A whole-body read (a list that could not be cut in pieces, a category list) takes
+// several times the body in memory, so it is only for bodies up to this size.
+constexpr qsizetype kWholeReadBytes = 64 * 1024 * 1024;
+// A login refusal is a short object.
+constexpr qsizetype kRefusalBytes = 64 * 1024;
 
 using StreamMember = OptText XStream::*;
 
 struct StreamField {
     std::string_view key;
     StreamMember member;
-    qsizetype limit = TextBounds::kLongText;
+    TextBounds::Bound bound;
 };
 
 constexpr StreamField kStreamFields[] = {
-    { "num", &XStream::num },
+    { "num", &XStream::num, TextBounds::kValue },
     { "name", &XStream::name, TextBounds::kName },
-    { "stream_id", &XStream::streamId },
-    { "series_id", &XStream::seriesId },
-    { "stream_icon", &XStream::icon },
-    { "cover", &XStream::cover },
-    { "epg_channel_id", &XStream::epgId },
-    { "category_id", &XStream::categoryId },
-    { "rating", &XStream::rating },
-    { "container_extension", &XStream::ext },
-    { "tv_archive", &XStream::tvArchive },
-    { "tv_archive_duration", &XStream::tvArchiveDuration },
+    { "stream_id", &XStream::streamId, TextBounds::kAddress },
+    { "series_id", &XStream::seriesId, TextBounds::kAddress },
+    { "stream_icon", &XStream::icon, TextBounds::kAddress },
+    { "cover", &XStream::cover, TextBounds::kAddress },
+    { "epg_channel_id", &XStream::epgId, TextBounds::kAddress },
+    { "category_id", &XStream::categoryId, TextBounds::kAddress },
+    { "rating", &XStream::rating, TextBounds::kValue },
+    { "container_extension", &XStream::ext, TextBounds::kValue },
+    { "tv_archive", &XStream::tvArchive, TextBounds::kValue },
+    { "tv_archive_duration", &XStream::tvArchiveDuration, TextBounds::kValue },
 };
 
 constexpr std::size_t kFieldCount = std::size(kStreamFields);
@@ -115,7 +121,7 @@ XStream readStream(simdjson::dom::object object)
     XStream stream;
     for (const StreamField &field : kStreamFields) {
         if (const element *value = values.value(field.member))
-            stream.*field.member = lenientText(*value, field.limit);
+            stream.*field.member = lenientText(*value, field.bound);
     }
     return stream;
 }
@@ -124,15 +130,18 @@ XStream readStream(simdjson::dom::object object)
 // distinct JSON string and shared by every item that has it.
 class RepeatedTexts {
 public:
-    OptText text(element value)
+    OptText text(element value, TextBounds::Bound bound)
     {
         if (value.type() != element_type::STRING)
-            return lenientText(value);
+            return lenientText(value, bound);
         const std::string_view json = value.get_string().value_unsafe();
+        // Only texts that no bound touches are shared, so one map serves every field.
+        if (qsizetype(json.size()) > bound.bytes)
+            return lenientText(value, bound);
         const auto known = m_byJson.find(json);
         if (known != m_byJson.end())
             return known->second;
-        OptText text = lenientText(value);
+        OptText text = lenientText(value, bound);
         if (m_byJson.size() < kMaxRepeatedTexts)
             m_byJson.emplace(json, text);
         return text;
@@ -154,12 +163,12 @@ struct JsonStream {
     OptText text(StreamMember member) const
     {
         const element *value = values.value(member);
-        return value ? lenientText(*value, kStreamFields[fieldIndex(member)].limit) : std::nullopt;
+        return value ? lenientText(*value, kStreamFields[fieldIndex(member)].bound) : std::nullopt;
     }
     OptText repeatedText(StreamMember member) const
     {
         const element *value = values.value(member);
-        return value ? repeated.text(*value) : std::nullopt;
+        return value ? repeated.text(*value, kStreamFields[fieldIndex(member)].bound) : std::nullopt;
     }
     std::optional<double> number(StreamMember member) const
     {
@@ -237,11 +246,19 @@ void fillItem(MediaItem &item, const Stream &stream, QString id, ContentType typ
 template <typename Entry, typename Keeps, typename Fill>
 QList<Entry> decodeList(const QByteArray &body, const Keeps &keeps, const Fill &fill)
 {
+    // Throws AppError::tooLarge for more entries than a load may hold beside the body.
+    const auto checkCount = [&body](qsizetype count) {
+        if (body.size() + count * (qint64(sizeof(Entry)) + 2 * kEntryBytes) > kListMaxBytes)
+            throw AppError::tooLarge();
+    };
     if (std::optional<QList<Entry>> entries
-        = readEntriesInPieces<Entry>(body, kPieceBytes, keeps, fill, readBytesOf(body)))
+        = readEntriesInPieces<Entry>(body, kPieceBytes, keeps, fill, checkCount, readBytesOf(body)))
         return std::move(*entries);
+    if (body.size() > kWholeReadBytes)
+        throw AppError::tooLarge();
     QList<Entry> entries;
     const auto append = [&](std::size_t, std::size_t worker, simdjson::dom::array elements) {
+        checkCount(qsizetype(elements.size()));
         entries.reserve(qsizetype(elements.size()));
         forKeptObjects(elements, keeps, [&](simdjson::dom::object object) {
             const qsizetype index = entries.size();
@@ -253,10 +270,12 @@ QList<Entry> decodeList(const QByteArray &body, const Keeps &keeps, const Fill &
     return entries;
 }
 
-// An object answer whose "auth" (top level or under "user_info") reads as 0 or false,
-// however it is spaced or typed ("auth" : 0, "auth":"0").
+// A short object answer (a refusal is never long) whose "auth" (top level or under
+// "user_info") reads as 0 or false, however it is spaced or typed ("auth" : 0, "auth":"0").
 bool refusesLogin(const QByteArray &body)
 {
+    if (body.size() > kRefusalBytes)
+        return false;
     simdjson::dom::parser parser;
     const auto root = parseJson(parser, body);
     simdjson::dom::object top;
@@ -300,6 +319,8 @@ bool checkListBody(const QByteArray &body)
 
 QList<XCategory> decodeCategories(const QByteArray &body)
 {
+    if (body.size() > kWholeReadBytes)
+        return {};
     simdjson::dom::parser parser;
     const auto root = parseJson(parser, body);
     simdjson::dom::array array;
@@ -311,7 +332,7 @@ QList<XCategory> decodeCategories(const QByteArray &body)
         simdjson::dom::object object;
         if (value.get_object().get(object) != simdjson::SUCCESS)
             continue;
-        categories.append({ lenientString(object, "category_id"),
+        categories.append({ lenientString(object, "category_id", TextBounds::kAddress),
             lenientString(object, "category_name", TextBounds::kName) });
     }
     return categories;
@@ -332,7 +353,9 @@ QList<MediaItem> decodeMediaItems(QByteArray body, ContentType type)
     const std::string_view idKey = kStreamFields[fieldIndex(id)].key;
     const unsigned wanted = fieldsUsedBy(type);
     std::vector<RepeatedTexts> repeated(pieceWorkerCount());
-    const auto hasId = [&](simdjson::dom::object object) { return lenientString(object, idKey).has_value(); };
+    const TextBounds::Bound idBound = kStreamFields[fieldIndex(id)].bound;
+    const auto hasId
+        = [&](simdjson::dom::object object) { return lenientString(object, idKey, idBound).has_value(); };
     const auto fill
         = [&](MediaItem &item, simdjson::dom::object object, qsizetype index, std::size_t worker) {
         const StreamValues values(object, wanted);

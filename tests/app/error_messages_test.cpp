@@ -65,6 +65,9 @@ TEST(ErrorMessage, WordsEveryErrorInEnglish)
                   u"IPTV login refused: wrong username/password, or the subscription has expired."_qs },
               { thrown(AppError::emptyPlaylist()), u"This playlist is empty or could not be read."_qs },
               { thrown(AppError::badData()), kBadData }, { thrown(AppError::badUrl()), kBadUrl },
+              { thrown(AppError::tooLarge()),
+                  u"This playlist holds too many channels or categories to load. Ask your IPTV provider "
+                  u"for a smaller list."_qs },
               { net(QNetworkReply::SslHandshakeFailedError), u"Secure connection failed (SSL)."_qs },
               { net(QNetworkReply::HostNotFoundError),
                   u"Server not found. Check the address and your internet connection."_qs },

@@ -86,7 +86,9 @@ TEST_P(PickerSelect, SavesStopsWhenChangedAndGoesHome)
                              .arg(fixture.route()));
     });
     QSignalSpy cards(picker.get(), &PlaylistPickerScreenModel::cardsChanged);
+    QSignalSpy playlist(fixture.state.get(), &AppState::activePlaylistChanged);
     EXPECT_TRUE(press(*picker, GetParam().keys));
+    EXPECT_EQ(playlist.count(), GetParam().stops) << "only another playlist is announced as one";
     EXPECT_EQ(announced, QStringList { u"%1 0 playlistPicker"_qs.arg(GetParam().stored) });
     EXPECT_EQ(cards.count(), 1) << "the saved mark is read again";
     EXPECT_EQ(fixture.prefs->selectedPlaylistId(), GetParam().stored);

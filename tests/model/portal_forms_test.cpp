@@ -122,4 +122,21 @@ TEST(PortalForms, longDeviceTextsAreCutAtACharacter)
     }
 }
 
+// A playlist's addresses and credentials longer than any real one are dropped, never cut.
+TEST(PortalForms, PlaylistAddressesTooLongToBeRealAreDropped)
+{
+    const QByteArray longest(TextBounds::kAddress.bytes, 'h');
+    for (const char *key : { "url", "host", "username", "password", "epg_url" }) {
+        const auto read = [&](const QByteArray &value) {
+            const auto device = deviceResponseFromPortalJson(
+                R"({"playlists":[{"id":1,")" + QByteArray(key) + R"(":")" + value + R"("}]})");
+            const Playlist playlist = device.value_or(DeviceResponse {}).playlists.value(0);
+            return QList<OptText> { playlist.url, playlist.host, playlist.username, playlist.password,
+                playlist.epg_url };
+        };
+        EXPECT_TRUE(read(longest).contains(OptText(QString::fromLatin1(longest)))) << key;
+        EXPECT_EQ(read(longest + 'h'), QList<OptText>(5)) << key;
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ProgramServices.h"
 #include "../kit/KitTestSupport.h"
 #include "PlaceholderScreen.h"
+#include "SteppedAnimations.h"
 #include "app/AppState.h"
 #include "app/KeyRouter.h"
 #include "shell/ScreenTable.h"
@@ -201,11 +202,10 @@ TEST(WindowSize, DefaultWhenItFitsElseTheFreeArea)
             << available.width() << 'x' << available.height();
 }
 
-// Each frame, the lowest opacity and entrance each layer has shown, whether a screen was
-// ever drawn see-through below the top, and whether a leaving one went below another.
+// Each frame, the lowest opacity and entrance each layer has shown, and whether a leaving
+// one went below another.
 struct LayerLooks {
     std::map<const QObject *, std::pair<qreal, qreal>> lowest;
-    bool coveredSeeThrough = false;
     bool leavingBelow = false;
 };
 
@@ -222,9 +222,6 @@ TEST_F(RootViewTest, PushPopAndReplaceKeepOrDropTheScreens)
             auto &[opacity, enter] = looks.lowest.try_emplace(layer, 1.0, 1.0).first->second;
             opacity = std::min(opacity, layer->opacity());
             enter = std::min(enter, layer->property("enter").toReal());
-            const QQuickItem *screen = screenOf(layer);
-            const qreal frame = screen ? screen->parentItem()->parentItem()->opacity() : 0;
-            looks.coveredSeeThrough |= !layer->property("isTop").toBool() && frame > 0 && frame < 1;
         }
     });
     const QList<QPointer<PlaceholderScreen>> before = guarded();
@@ -243,7 +240,6 @@ TEST_F(RootViewTest, PushPopAndReplaceKeepOrDropTheScreens)
     ASSERT_TRUE(waitUntil([&] { return pushed.isNull() && settled(); }));
     ASSERT_TRUE(looks.lowest.contains(pushedLayer));
     EXPECT_LT(looks.lowest[pushedLayer].first, 0.5) << "the popped screen fades out";
-    EXPECT_FALSE(looks.coveredSeeThrough);
     EXPECT_FALSE(looks.leavingBelow);
     EXPECT_EQ(guarded(), before);
     EXPECT_TRUE(before[2]->isActive());
@@ -252,6 +248,69 @@ TEST_F(RootViewTest, PushPopAndReplaceKeepOrDropTheScreens)
     ASSERT_TRUE(waitUntil([&] { return settled() && allGone(before); }));
     expectOnlyTopShown();
     EXPECT_EQ(titles(), QStringList({ "Zelfor" }));
+}
+
+// How much of the screens' drawing `frame` shows, from 0 (the background alone) to 1: over
+// the pixels where the window before or after the change differs from the background, the
+// frame's difference from the background against the larger of theirs.
+double screensShown(const QImage &frame, const QImage &before, const QImage &after, const QImage &background)
+{
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::max(
+            { std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+    };
+    double shown = 0;
+    double full = 0;
+    for (int y = 0; y < background.height(); ++y) {
+        const auto *bg = reinterpret_cast<const QRgb *>(background.constScanLine(y));
+        const auto *was = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const auto *is = reinterpret_cast<const QRgb *>(after.constScanLine(y));
+        const auto *seen = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < background.width(); ++x) {
+            const int most = std::max(apart(was[x], bg[x]), apart(is[x], bg[x]));
+            if (most < 24)
+                continue;
+            full += most;
+            shown += std::min(apart(seen[x], bg[x]), most);
+        }
+    }
+    return full > 0 ? shown / full : 0;
+}
+
+// Stepped at 25 frames a second, every frame of a push, a pop and a replacement shows the
+// screens: the covered or popped one fades out as the other fades in, never leaving the bare
+// background.
+TEST_F(RootViewTest, NoFrameOfAScreenChangeShowsNeitherScreen)
+{
+    SteppedAnimations animations;
+    const auto grab = [this] { return window->grabWindow().convertToFormat(QImage::Format_RGB32); };
+    const QList<QQuickItem *> items = itemsBelow(window->contentItem());
+    const auto root = std::find_if(
+        items.begin(), items.end(), [](QQuickItem *item) { return item->property("screens").isValid(); });
+    ASSERT_NE(root, items.end());
+    auto *stack = (*root)->property("screens").value<QQuickItem *>();
+    stack->setVisible(false);
+    const QImage background = grab();
+    stack->setVisible(true);
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        { "push", [this] { app->push(Routes::Favorites {}); } },
+        { "pop", [this] { app->pop(); } },
+        { "replace", [this] { app->replace(Routes::Home {}); } },
+    };
+    for (const auto &[name, change] : changes) {
+        const QImage before = grab();
+        change();
+        QList<QImage> frames;
+        for (int ms = 0; ms <= 240; ms += 40) {
+            frames.append(grab());
+            animations.step(40);
+        }
+        const QImage after = grab();
+        for (qsizetype i = 0; i < frames.size(); ++i)
+            EXPECT_GT(screensShown(frames[i], before, after, background), 0.3)
+                << name << " at " << i * 40 << " ms";
+    }
+    EXPECT_TRUE(waitUntil([this] { return settled(); }));
 }
 
 // A screen made ahead is drawn once out of sight; the next push of its route shows that very

@@ -10,6 +10,7 @@
 #include "sources/XtreamClient.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <QTest>
 
@@ -221,8 +222,11 @@ TEST_F(CatalogTest, OvertakenLoadsAnswerTheirCallersButStoreNothing)
     auto running = catalog.load(m3u(), ContentType::live, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 3; }));
     catalog.reset();
+    // Nor does a load asked after the reset while it runs join it.
+    auto afterReset = catalog.load(m3u(), ContentType::live, false);
     const SectionPtr acrossReset = runTask(std::move(running));
     EXPECT_EQ(names(acrossReset->all), (QStringList { "Alpha", "Beta" }));
+    EXPECT_NE(runTask(std::move(afterReset)), acrossReset);
     EXPECT_NE(load(m3u(), ContentType::live), acrossReset);
 
     // Nor does a login that answers after the reset.
@@ -431,6 +435,17 @@ TEST_F(CatalogTest, DetailsAreKeptOnlyWhenTheyArrive)
     EXPECT_EQ(actionCount("get_vod_info"), 2);
 }
 
+// Details are read whole, so an answer past a few tens of MB is no detail at all.
+TEST_F(CatalogTest, DetailsPastTheirCapAreNone)
+{
+    for (const qint64 size : { 31, 33 }) {
+        answer("get_vod_info",
+            LoopbackResponse::json(R"({"info":{"plot":")" + QByteArray(size * 1024 * 1024, 'p') + R"("}})"));
+        catalog.reset();
+        EXPECT_EQ(runTask(catalog.vodInfo(xtream(), channel("201"))).has_value(), size < 32) << size;
+    }
+}
+
 TEST_F(CatalogTest, M3uSeriesEpisodesAreGroupedBySeasonInEpisodeOrder)
 {
     const LoopbackResponse list = LoopbackResponse::text(R"(#EXTM3U
@@ -458,6 +473,20 @@ http://127.0.0.1:1/series/d.mkv
         (QStringList { "Show S01E01", "Show S01E03", "Show S01E03 again" }));
     EXPECT_EQ(catalog.episodeItem(m3u(), show, info.episodesBySeason.value(2).first()).url,
         u"http://127.0.0.1:1/series/b.mkv");
+}
+
+// What a screen made ahead read goes out of date with a reset or a forced load, not a plain one.
+TEST_F(CatalogTest, ResetsAndForcedLoadsAreAnnounced)
+{
+    server.serve(QStringLiteral("/list.m3u"), LoopbackResponse::text(kM3u));
+    QSignalSpy outdated(&catalog, &Catalog::outdated);
+    load(m3u(), ContentType::live);
+    load(m3u(), ContentType::movie);
+    EXPECT_EQ(outdated.count(), 0);
+    load(m3u(), ContentType::live, true);
+    EXPECT_EQ(outdated.count(), 1);
+    catalog.reset();
+    EXPECT_EQ(outdated.count(), 2);
 }
 
 TEST_F(CatalogTest, ResetEmptiesCachesAndReloadsFromTheDiskCache)

@@ -253,11 +253,38 @@ TEST(M3uParser, LongNamesAndGroupsAreCutAtACharacter)
             Entry { .name = "A", .group = euros.kept, .url = "http://h/1" } },
         { "#EXTGRP", "#EXTGRP:" + faces.utf8 + "\nhttp://h/1",
             Entry { .name = "1", .group = faces.kept, .url = "http://h/1" } },
-        { "address", "http://h/" + euros.utf8 + "?t=1",
-            Entry { .name = euros.kept, .url = QString::fromUtf8("http://h/" + euros.utf8 + "?t=1") } },
     };
     for (const auto &row : rows)
         EXPECT_EQ(parseAll(row.text), QList<Entry> { row.expected }) << row.label;
+}
+
+// An address, a guide id or a catch-up value longer than any real one is dropped, never
+// cut: a cut one would name something else.
+TEST(M3uParser, AddressesAndValuesTooLongToBeRealAreDropped)
+{
+    const QByteArray longest = "http://h/" + QByteArray(TextBounds::kAddress.bytes - 9, 'a');
+    const QByteArray tooLong = longest + 'a';
+    const QByteArray days = QByteArray(TextBounds::kValue.bytes, '0') + '7';
+    const struct {
+        const char *label;
+        QByteArray text;
+        QList<Entry> expected;
+    } rows[] = {
+        { "longest address", "#EXTINF:-1,A\n" + longest, { Entry { .name = "A", .url = longest } } },
+        { "stream address", "#EXTINF:-1,A\n" + tooLong + "\nhttp://h/2",
+            { Entry { .name = "2", .url = "http://h/2" } } },
+        { "logo", "#EXTINF:-1 tvg-logo=\"" + tooLong + "\",A\nhttp://h/1",
+            { Entry { .name = "A", .url = "http://h/1" } } },
+        { "guide id", "#EXTINF:-1 tvg-id=\"" + tooLong + "\",A\nhttp://h/1",
+            { Entry { .name = "A", .url = "http://h/1" } } },
+        { "catch-up source",
+            "#EXTINF:-1 catchup=\"default\" catchup-source=\"" + tooLong + "\",A\nhttp://h/1",
+            { Entry { .name = "A", .url = "http://h/1" } } },
+        { "catch-up days", "#EXTINF:-1 catchup=\"shift\" catchup-days=\"" + days + "\",A\nhttp://h/1",
+            { withCatchup(Entry { .name = "A", .url = "http://h/1" }, 1, "shift") } },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(parseAll(row.text), row.expected) << row.label;
 }
 
 TEST(M3uParser, PiecesParseLikeTheWholeText)

@@ -1,5 +1,6 @@
 #include "LongText.h"
 #include "XtreamProvider.h"
+#include "model/ContentKeys.h"
 #include "model/TextBounds.h"
 #include "sources/AppError.h"
 #include "sources/XtreamClient.h"
@@ -270,6 +271,60 @@ TEST(XtreamReaders, LongTextsAreCutAtACharacter)
             const LongText text = longText(row.limit, "abc", character);
             EXPECT_EQ(row.read(row.before + text.utf8 + row.after), OptText(text.kept)) << row.label;
         }
+    }
+}
+
+// An id of an element that was dropped reads as empty.
+OptText presentIfNotEmpty(const QString &text)
+{
+    return text.isEmpty() ? OptText() : OptText(text);
+}
+
+// Addresses, ids and short values longer than any real one are dropped whole, never cut;
+// one that just fits is kept.
+TEST(XtreamReaders, AddressesIdsAndValuesTooLongToBeRealAreDropped)
+{
+    using namespace XtreamClient;
+    const auto live
+        = [](const QByteArray &body) { return decodeMediaItems(body, ContentType::live).value(0); };
+    const auto episode
+        = [](const QByteArray &body) { return parseSeriesInfo(body).episodesBySeason.value(1).value(0); };
+    const struct {
+        const char *label;
+        TextBounds::Bound bound;
+        const char *before;
+        const char *after;
+        std::function<OptText(const QByteArray &)> read;
+    } rows[] = {
+        { "stream icon", TextBounds::kAddress, R"([{"stream_id":1,"stream_icon":")", R"("}])",
+            [&](const QByteArray &body) { return live(body).logo; } },
+        { "guide id", TextBounds::kAddress, R"([{"stream_id":1,"epg_channel_id":")", R"("}])",
+            [&](const QByteArray &body) { return live(body).epgId; } },
+        { "stream id", TextBounds::kAddress, R"([{"stream_id":")", R"("}])",
+            [&](const QByteArray &body) { return presentIfNotEmpty(live(body).id); } },
+        { "category id", TextBounds::kAddress, R"([{"stream_id":1,"category_id":")", R"("}])",
+            [&](const QByteArray &body) {
+            const QString id = live(body).categoryId;
+            return presentIfNotEmpty(id == PseudoCategory::uncategorized ? QString() : id);
+        } },
+        { "series cover", TextBounds::kAddress, R"([{"series_id":1,"cover":")", R"("}])",
+            [](const QByteArray &body) { return decodeMediaItems(body, ContentType::series).value(0).logo; } },
+        { "container extension", TextBounds::kValue, R"([{"stream_id":1,"container_extension":")", R"("}])",
+            [&](const QByteArray &body) { return live(body).ext; } },
+        { "episode id", TextBounds::kAddress, R"({"episodes":{"1":[{"id":")", R"("}]}})",
+            [&](const QByteArray &body) { return presentIfNotEmpty(episode(body).id); } },
+        { "episode image", TextBounds::kAddress, R"({"episodes":{"1":[{"id":"7","info":{"movie_image":")",
+            R"("}}]}})", [&](const QByteArray &body) { return episode(body).image; } },
+        { "movie poster", TextBounds::kAddress, R"({"info":{"movie_image":")", R"("}})",
+            [](const QByteArray &body) { return parseVodInfo(body).poster; } },
+        { "series backdrop", TextBounds::kAddress, R"({"info":{"backdrop_path":")", R"("}})",
+            [](const QByteArray &body) { return parseSeriesInfo(body).backdrop; } },
+    };
+    for (const auto &row : rows) {
+        const QByteArray longest(row.bound.bytes, '1');
+        EXPECT_EQ(row.read(row.before + longest + row.after), OptText(QString::fromLatin1(longest)))
+            << row.label;
+        EXPECT_EQ(row.read(row.before + longest + '1' + row.after), std::nullopt) << row.label;
     }
 }
 
