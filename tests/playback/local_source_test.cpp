@@ -1,5 +1,7 @@
 #include "GeneratedMedia.h"
+#include "HostileCost.h"
 #include "HostileMedia.h"
+#include "LiveFailures.h"
 #include "OpenWatch.h"
 #include "playback/engines/GstPlatformPlayer.h"
 #include "playback/engines/LibVlcPlayer.h"
@@ -55,6 +57,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(media.ok) << media.problem.toStdString();
+        // The program starts GStreamer on a worker thread at its own start, before any item.
+        GstPlatformPlayer::startGStreamer();
         ASSERT_TRUE(QFile::copy(media.filePath(QStringLiteral("/clip.ts")), dir.filePath("canary.ts")));
         writeCanary("canary.txt", "0123456789abcdef");
         writeCanary("canary.m3u8", hlsSegments(QStringLiteral("canary.ts")));
@@ -95,38 +99,32 @@ TEST_P(LocalSources, AreNeverOpened)
         GTEST_SKIP() << "libVLC's adaptive module frees with free() what it made with new";
 #endif
 #endif
-    int failures = 0;
-    const QObject counting;
     std::unique_ptr<EngineRig> rig;
+    std::unique_ptr<LiveFailures> failures;
     if (onVlc) {
         rig = std::make_unique<EngineRig>(
             nullptr, [] { return std::make_unique<LibVlcPlayer>(QStringList { "--aout=adummy" }); });
     } else {
         auto gst = std::make_unique<GstPlatformPlayer>(GstPlatformPlayer::Audio::silent);
-        const auto count = [&] { ++failures; };
-        QObject::connect(gst.get(), &PlatformPlayer::failedToPlayToEnd, &counting, count);
-        QObject::connect(gst.get(), &PlatformPlayer::statusChanged, &counting,
-            [&](PlatformPlayer::Status status) {
-            failures += status == PlatformPlayer::Status::failed ? 1 : 0;
-        });
+        failures = std::make_unique<LiveFailures>(gst.get());
         rig = std::make_unique<EngineRig>(std::move(gst));
     }
     OpenWatch watch(dir.path());
     ASSERT_TRUE(watch.isWatching());
+    const HostileCost cost;
     PlayerEngine &engine = *rig->engine;
     PlayItem item = playItem(QString::fromLatin1(row.name), !onVlc);
     item.url = server.url(path);
     if (onVlc)
         item.ext = QStringLiteral("mkv");
     engine.play(item);
-    int waitedFor = 0;
     EXPECT_TRUE(pumpUntil(rig->clock, [&] {
-        if (failures > waitedFor) {
-            waitedFor = failures;
-            rig->clock.advance(PlayerEngine::kRetryStepMs * PlayerEngine::kMaxRetries);
-        }
-        return engine.hasError() || (!row.key && engine.isPlaying() && engine.position() > 0);
+        if (failures)
+            failures->skipWaits(rig->clock);
+        return engine.hasError() || (!row.key && engine.isPlaying() && engine.position() > 0)
+            || cost.overMemory();
     }));
+    cost.expectWithinBounds();
     EXPECT_EQ(engine.error(), row.key ? std::optional(QStringLiteral("text of ") + row.key) : std::nullopt);
     EXPECT_GE(server.requestCount(path), 1);
     engine.stop();

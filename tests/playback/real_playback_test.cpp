@@ -1,4 +1,5 @@
 #include "GeneratedMedia.h"
+#include "HostileMedia.h"
 #include "QmlHarness.h"
 #include "playback/engines/GstPlatformPlayer.h"
 #include "playback/engines/LibVlcPlayer.h"
@@ -121,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(Engines, RealClip,
         ClipCase { "GStreamerTs", false, "/clip.ts" }, ClipCase { "VlcMp4", true, "/clip.mp4" },
         ClipCase { "VlcTs", true, "/clip.ts" }, ClipCase { "VlcHls", true, "/clip.m3u8" }),
     [](const ::testing::TestParamInfo<ClipCase> &info) { return std::string(info.param.name); });
+
+// The HLS reader fetches the variant playlist itself, outside the pipeline: with the user agent too.
+TEST_F(RealPlayback, HlsVariantIsFetchedWithTheUserAgent)
+{
+    useGStreamer();
+    const QByteArray hls = "application/vnd.apple.mpegurl";
+    media.server.addFile("/master.m3u8", HostileMedia::hlsMaster(media.server.url("/variant.m3u8")), hls);
+    media.server.addFile("/variant.m3u8", HostileMedia::hlsSegments(media.server.url("/clip.ts")), hls);
+    rig->host->agent = QStringLiteral("ZelforProbe/3");
+    rig->engine->play(servedItem("/master.m3u8"));
+    ASSERT_TRUE(waitFor([&] { return isWholePicture(sink.videoFrame()) && rig->engine->position() > 0.4; }))
+        << rig->engine->errorText().toStdString();
+    EXPECT_EQ(media.server.userAgents("/variant.m3u8"), QStringList { QStringLiteral("ZelforProbe/3") });
+}
 
 // The start seek goes to a key frame, which may lie just before the start.
 TEST_F(RealPlayback, StartPositionIsReachedBeforeResumeSaves)

@@ -18,6 +18,10 @@ LoopbackResponse slow(const QByteArray &body, std::chrono::milliseconds pause, q
 LoopbackResponse huge(qint64 size, const QByteArray &piece = QByteArray(64 * 1024, 'x'));
 // A gzip-encoded body of `inflatedSize` zero bytes, which weighs about a thousandth of that.
 LoopbackResponse gzipBomb(qint64 inflatedSize);
+// `head`, then `piece` again and again, gzip-encoded: an answer that inflates without end.
+LoopbackResponse gzipEndless(const QByteArray &head, const QByteArray &piece);
+// The same answer in chunked transfer encoding, its body and each streamed piece one chunk.
+LoopbackResponse chunked(LoopbackResponse response);
 // `body` under a Content-Length of `declaredSize`, then the connection closes.
 LoopbackResponse truncated(const QByteArray &body, qint64 declaredSize);
 // Made-up bytes under the given status and content type.

@@ -55,6 +55,34 @@ QByteArray hlsMasterWithRendition(const QString &rendition, const QString &varia
         + variant.toUtf8() + '\n';
 }
 
+QByteArray hlsLiveHead()
+{
+    return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n";
+}
+
+QByteArray hlsEntry(const QString &segment)
+{
+    return "#EXTINF:2.0,\n" + segment.toUtf8() + '\n';
+}
+
+QByteArray dashHead()
+{
+    return "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+           "mediaPresentationDuration=\"PT10S\" minBufferTime=\"PT2S\" "
+           "profiles=\"urn:mpeg:dash:profile:isoff-live:2011\">\n";
+}
+
+QByteArray smoothHead()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<SmoothStreamingMedia MajorVersion=\"2\" "
+           "MinorVersion=\"0\" Duration=\"100000000\" TimeScale=\"10000000\">\n";
+}
+
+QByteArray xmlPadding()
+{
+    return "<!-- " + QByteArray(1000, 'x') + " -->\n";
+}
+
 QByteArray dashManifest(const QString &base, const QString &segment)
 {
     return "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "

@@ -17,6 +17,15 @@ QByteArray hlsMapped(const QString &init, const QString &segment);
 QByteArray hlsMaster(const QString &variant);
 // An HLS master playlist whose variant takes its audio from the rendition playlist at `rendition`.
 QByteArray hlsMasterWithRendition(const QString &rendition, const QString &variant);
+// The start of a live HLS media playlist, and one entry of it: an endless or huge playlist is
+// the start and the entry again and again.
+QByteArray hlsLiveHead();
+QByteArray hlsEntry(const QString &segment);
+// The start of a DASH manifest and of a Smooth Streaming manifest, before their periods or
+// streams; `xmlPadding()` goes on for as long as it is repeated.
+QByteArray dashHead();
+QByteArray smoothHead();
+QByteArray xmlPadding();
 // A DASH manifest of one representation whose segment is `segment` under the base address `base`.
 QByteArray dashManifest(const QString &base, const QString &segment);
 // A Smooth Streaming manifest of one video stream whose fragments are under `base`.

@@ -1,5 +1,6 @@
 #include "GstNetworkSources.h"
 
+#include "GstOwnFetches.h"
 #include "NetworkStream.h"
 
 #include <QByteArrayList>
@@ -104,6 +105,14 @@ void noteRefusedSchemes(GstElementFactory *factory)
             schemes.names.append(*protocols);
 }
 
+// The adaptive demuxers that fetch everything through the registry's sources, which read only
+// network addresses and are bounded outside a pipeline; the others fetch by their own HTTP client.
+bool fetchesThroughSources(GstElementFactory *factory)
+{
+    static const QByteArrayList kThroughSources { "hlsdemux", "dashdemux", "mssdemux" };
+    return !isAdaptiveDemuxer(factory) || kThroughSources.contains(GST_OBJECT_NAME(factory));
+}
+
 // A plugin loaded later would register its elements again: each one is loaded before it
 // is taken out.
 void removeFactory(GstRegistry *registry, GstPluginFeature *feature)
@@ -122,6 +131,10 @@ void replaceLocalSources()
     GList *features = gst_registry_get_feature_list(registry, GST_TYPE_ELEMENT_FACTORY);
     for (GList *entry = features; entry; entry = entry->next) {
         auto *factory = GST_ELEMENT_FACTORY(entry->data);
+        if (!fetchesThroughSources(factory)) {
+            removeFactory(registry, GST_PLUGIN_FEATURE(factory));
+            continue;
+        }
         if (gst_element_factory_get_uri_type(factory) != GST_URI_SRC || readsNetworkOnly(factory))
             continue;
         noteRefusedSchemes(factory);

@@ -1,18 +1,18 @@
 #include "GstPlatformPlayer.h"
 
 #include "GstHttpLibrary.h"
+#include "GstOwnFetches.h"
+#include "GstPlatformPlayerLink.h"
 #include "GstNetworkSources.h"
 #include "VideoOutput.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>
-#include <QThreadPool>
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -20,23 +20,10 @@ namespace {
 
 constexpr guint kPlayFlagText = 1 << 2;
 
-void setUserAgentOn(GstElement *element, const QByteArray &userAgent)
-{
-    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "user-agent"))
-        g_object_set(element, "user-agent", userAgent.constData(), nullptr);
-}
-
 // The element playbin draws text subtitles with: it can shift them vertically.
 bool drawsTextSubtitles(GstElement *element)
 {
     return g_object_class_find_property(G_OBJECT_GET_CLASS(element), "deltay") != nullptr;
-}
-
-// Stopping a pipeline waits for its streaming threads and its network reads.
-QThreadPool &stoppingPool()
-{
-    static QThreadPool pool;
-    return pool;
 }
 
 GstElement *makeVideoSink(void *link, const GstAppSinkCallbacks *callbacks)
@@ -80,19 +67,6 @@ QVideoFrame copyFrame(GstSample *sample)
 
 }
 
-// What an item's streaming threads reach of the player: nothing once the player
-// has moved on. Owned by the item's pipeline.
-struct GstPlatformPlayer::Link {
-    QMutex mutex;
-    GstPlatformPlayer *player = nullptr; // guarded by mutex
-    const quint64 generation;
-    const QByteArray userAgent;
-    GstElement *pipeline = nullptr; // the pipeline that owns the link
-    std::atomic_bool clockPlaced = false; // set by the item's first picture
-    std::atomic<double> subtitleLift = 0; // the part of the picture kept free under subtitles
-    std::atomic_int pictureHeight = 0; // of the item's latest picture
-};
-
 GstPlatformPlayer::GstPlatformPlayer(Audio audio, std::function<QLocale()> namesIn, QObject *parent)
     : PlatformPlayer(parent)
     , m_audio(audio)
@@ -107,6 +81,7 @@ void GstPlatformPlayer::startGStreamer()
     loadSafeHttpLibrary();
     gst_init(nullptr, nullptr);
     keepOnlyNetworkSources();
+    watchOwnFetches();
 }
 
 GstPlatformPlayer::~GstPlatformPlayer()
@@ -118,6 +93,7 @@ GstElement *GstPlatformPlayer::makePipeline(
     const QUrl &url, const QString &userAgent, double forwardBufferSecs)
 {
     startGStreamer();
+    setOwnFetchUserAgent(userAgent.toUtf8());
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);
     gst_object_ref_sink(playbin);
     m_link = new Link { {}, this, m_generation, userAgent.toUtf8() };
@@ -163,6 +139,7 @@ void GstPlatformPlayer::onElementAdded(GstElement *element, void *data)
     auto *link = static_cast<Link *>(data);
     if (readsOffNetwork(element))
         refuseSource(link->pipeline, element);
+    boundManifestInput(element);
     setUserAgentOn(element, link->userAgent);
     if (drawsTextSubtitles(element))
         placeSubtitles(element, link);
@@ -287,23 +264,9 @@ void GstPlatformPlayer::stopPipeline()
     m_waitingForData = false;
     m_pipelinePlaying = false;
     m_deferredTracks.clear();
+    m_duration = std::numeric_limits<double>::quiet_NaN();
+    m_durationAsked = false;
     blank();
-}
-
-// The pipeline stops on a worker thread; what it still sends reaches no one.
-void GstPlatformPlayer::retirePipeline()
-{
-    if (!m_playbin)
-        return;
-    {
-        QMutexLocker lock(&m_link->mutex);
-        m_link->player = nullptr;
-    }
-    m_link = nullptr;
-    stoppingPool().start([playbin = std::exchange(m_playbin, nullptr)] {
-        gst_element_set_state(playbin, GST_STATE_NULL);
-        gst_object_unref(playbin);
-    });
 }
 
 // Without a picture any more, the surfaces show black rather than the last frame.
@@ -323,7 +286,7 @@ void GstPlatformPlayer::load(const QUrl &url, const QString &userAgent, double f
     m_playbin = makePipeline(url, userAgent, forwardBufferSecs);
     m_hasItem = true;
     m_wantPlay = false;
-    gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+    changeState(GST_STATE_PAUSED);
     updateTimeControl();
 }
 
@@ -354,8 +317,7 @@ void GstPlatformPlayer::pause()
 void GstPlatformPlayer::applyState()
 {
     if (m_playbin && m_status != Status::failed)
-        gst_element_set_state(
-            m_playbin, m_wantPlay && !m_waitingForData ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+        changeState(m_wantPlay && !m_waitingForData ? GST_STATE_PLAYING : GST_STATE_PAUSED);
     updateTimeControl();
 }
 
@@ -384,14 +346,6 @@ double GstPlatformPlayer::position() const
 {
     gint64 value = 0;
     if (!m_playbin || !gst_element_query_position(m_playbin, GST_FORMAT_TIME, &value))
-        return std::numeric_limits<double>::quiet_NaN();
-    return static_cast<double>(value) / GST_SECOND;
-}
-
-double GstPlatformPlayer::duration() const
-{
-    gint64 value = 0;
-    if (!m_playbin || !gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &value) || value < 0)
         return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(value) / GST_SECOND;
 }

@@ -11,6 +11,7 @@
 #include "VideoOutput.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 typedef struct _GstElement GstElement;
@@ -23,7 +24,7 @@ typedef struct _GstStructure GstStructure;
 
 // The platform player on GStreamer's playbin, a fresh one per item; frames reach
 // the output on the main thread as RGBA frames that own their memory. An item's
-// pipeline is stopped and freed off the main thread.
+// pipeline changes state, and is stopped and freed, off the main thread.
 class GstPlatformPlayer final : public PlatformPlayer {
     Q_OBJECT
 public:
@@ -34,8 +35,9 @@ public:
         Audio audio = Audio::device, std::function<QLocale()> namesIn = {}, QObject *parent = nullptr);
     ~GstPlatformPlayer() override;
 
-    // Starts GStreamer (its plugin registry, left with network sources only) on the calling
-    // thread, any thread, once; the first item does it if nobody did before.
+    // Starts GStreamer (its plugin registry, left with network sources only, and the bounds of
+    // what it reads as playlists and manifests) on the calling thread, any thread, once; the
+    // first item does it if nobody did before.
     static void startGStreamer();
 
     void load(const QUrl &url, const QString &userAgent, double forwardBufferSecs) override;
@@ -85,6 +87,9 @@ private:
     void updateTimeControl();
     void presentLatest();
     QList<TrackOption> trackOptions(bool audio) const;
+    void askDuration() const;
+    // Asks the current pipeline for the state (a GstState) off the main thread.
+    void changeState(int state);
     void stopPipeline();
     void retirePipeline();
     void blank();
@@ -105,6 +110,8 @@ private:
     QVideoFrame m_latestFrame;
     bool m_framePending = false;
 
+    mutable double m_duration = std::numeric_limits<double>::quiet_NaN(); // of the current item
+    mutable bool m_durationAsked = false;
     bool m_hasItem = false;
     bool m_wantPlay = false;
     bool m_waitingForData = false;
