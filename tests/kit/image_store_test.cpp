@@ -1,6 +1,6 @@
 #include "HostileAnswers.h"
 #include "KitTestSupport.h"
-#include "LoopStall.h"
+#include "HostileCost.h"
 #include "ManualClock.h"
 #include "PeakMemory.h"
 #include "RunTask.h"
@@ -376,12 +376,9 @@ TEST_F(ImageStoreTest, PicturesDeclaringTooManyPixelsAreRefusedBeforeDecoding)
         server.serve(QLatin1String(row.path), LoopbackResponse::file(row.bytes, "image/*"));
         paths.append(QLatin1String(row.path));
     }
-    PeakMemory::reset();
-    const qint64 before = PeakMemory::bytes();
-    const LoopStall stall;
+    const HostileCost cost;
     const auto views = loadAllAtOnce(paths);
-    EXPECT_LT(stall.longest(), std::chrono::milliseconds(200));
-    EXPECT_LT(PeakMemory::bytes() - before, 1024LL * 1024 * 1024);
+    cost.expectWithinBounds();
     for (qsizetype i = 0; i < views.size(); ++i) {
         SCOPED_TRACE(rows[i].path);
         EXPECT_EQ(views[i]->image.size(), rows[i].decoded);

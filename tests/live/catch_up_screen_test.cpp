@@ -1,7 +1,7 @@
 #include "../app/AppStateFixture.h"
 #include "HostileAnswers.h"
 #include "LayerStandIn.h"
-#include "LoopStall.h"
+#include "HostileCost.h"
 #include "PeakMemory.h"
 #include "DevPortal.h"
 #include "app/Formatters.h"
@@ -274,8 +274,7 @@ TEST_P(CatchUpHostileGuide, CostsBoundedMemoryAndNeverBlocksTheScreen)
     offer.days = GetParam().offerDays;
     rig.channel.catchup = offer;
     rig.app.state->push(Routes::Catchup { rig.channel });
-    PeakMemory::reset();
-    const LoopStall stall;
+    const HostileCost cost;
     rig.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.screen->guideLoaded(); }, 60000));
     ASSERT_TRUE(rig.dayShown());
@@ -284,11 +283,7 @@ TEST_P(CatchUpHostileGuide, CostsBoundedMemoryAndNeverBlocksTheScreen)
         ASSERT_TRUE(rig.dayShown()) << key;
     }
     QTest::qWait(0);
-    RecordProperty("peakMiB", int(PeakMemory::bytes() >> 20));
-    RecordProperty("longestWorkMs", int(stall.longestWork().count()));
-    RecordProperty("longestStallMs", int(stall.longest().count()));
-    EXPECT_LT(PeakMemory::bytes(), 1024LL * 1024 * 1024);
-    EXPECT_LT(stall.longestWork(), std::chrono::milliseconds(200));
+    cost.expectWithinBounds();
     EXPECT_EQ(rig.screen->day(), 2);
     EXPECT_LE(rig.rows().size(), XtreamClient::kGuideEntriesKept);
 }

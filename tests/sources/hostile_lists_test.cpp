@@ -1,4 +1,4 @@
-#include "LongestBlock.h"
+#include "LoopStall.h"
 #include "LoopbackServer.h"
 #include "ManualClock.h"
 #include "PeakMemory.h"
@@ -351,7 +351,7 @@ TEST_P(HostileLists, CostBoundedMemoryAndNeverBlockTheMainThread)
     const HostileRow &row = GetParam();
     PeakMemory::reset();
     const qint64 baseline = PeakMemory::bytes();
-    const LongestBlock block;
+    const LoopStall stall;
     const Outcome<SectionPtr> outcome = runOutcome(catalog.load(playlist(), type(), false));
     if (row.items) {
         ASSERT_TRUE(outcome.value) << "the list failed to load";
@@ -367,7 +367,7 @@ TEST_P(HostileLists, CostBoundedMemoryAndNeverBlockTheMainThread)
     } else {
         EXPECT_EQ(outcome.errorAs<AppError>(), AppError::tooLarge());
     }
-    EXPECT_LE(block.longest(), kLongestUiBlock);
+    EXPECT_LE(stall.longestBlock(), kLongestUiBlock);
     if (PeakMemory::measurable())
         EXPECT_LT(PeakMemory::bytes() - baseline, row.memoryBound)
             << (PeakMemory::bytes() - baseline) / kMiB << " MiB";
