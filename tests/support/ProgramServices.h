@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackServer.h"
 #include "shell/Services.h"
 
 #include <gtest/gtest.h>
@@ -21,4 +22,16 @@ inline Services &programServices()
         ::testing::AddGlobalTestEnvironment(new TakeDown);
     }
     return *services;
+}
+
+// A loopback portal for the whole run, made before the services so that they talk to it
+// whichever test comes first; each test serves its own answers on it.
+inline LoopbackServer &programPortal()
+{
+    static LoopbackServer *server = [] {
+        auto *made = new LoopbackServer;
+        qputenv("ZELFOR_SERVER", made->baseUrl().toUtf8());
+        return made;
+    }();
+    return *server;
 }
