@@ -337,7 +337,7 @@ TEST_F(DefaultsTest, AKilledWriterLeavesEveryKeyOldOrNew)
         waitpid(writer, nullptr, 0);
         close(wrote[0]);
         Defaults reopened(path());
-        ASSERT_EQ(reopened.corruptBackupPath(), QString()) << round;
+        ASSERT_TRUE(reopened.corruptBackupPath().isEmpty()) << "salvaged after round " << round;
         for (auto it = held.begin(); it != held.end(); ++it) {
             const QString now = reopened.text(it.key()).value_or(QString());
             ASSERT_TRUE(now == written || now == *it) << round;

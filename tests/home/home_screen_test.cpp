@@ -91,6 +91,8 @@ TEST_P(CountsLoader, ShowsFailuresOnlyWhenNothingLoaded)
     provider.server().clearLog();
     open(device());
     ASSERT_TRUE(waitLoaded());
+    // One login serves every type; a refused or expired account ends the loading.
+    EXPECT_EQ(provider.requestCount(XtreamProvider::kLogin), 1);
     const QStringList texts = counts();
     const char *keys[] = { "count_channels", "count_movies", "count_series" };
     for (int i = 0; i < 3; ++i)
