@@ -31,13 +31,24 @@ const QByteArray kRecord
     "playlists":[{"id":3,"name":"Home TV","url":"http://127.0.0.1:9/a.m3u"},{"id":4,"name":"","type":"xtream",
     "host":"http://127.0.0.1:9","username":"u","password":"p"}]})";
 
+// The loopback portal of the run: the shared state keeps the address it first saw.
+LoopbackServer &portal()
+{
+    static LoopbackServer *server = [] {
+        auto *made = new LoopbackServer;
+        qputenv("ZELFOR_SERVER", made->baseUrl().toUtf8());
+        return made;
+    }();
+    return *server;
+}
+
 // The shared state holds the record of a loopback portal, with the device screen pushed
 // over home; the screens are made over it, as in the application.
 class OnboardingViews : public ::testing::TestWithParam<const char *> {
 protected:
     static void SetUpTestSuite()
     {
-        programPortal().serve(QStringLiteral("/api/app/device"), LoopbackResponse::json(kRecord));
+        portal().serve(QStringLiteral("/api/app/device"), LoopbackResponse::json(kRecord));
         const DeviceResult result = runTask(programServices().app()->refreshDevice());
         ASSERT_TRUE(std::holds_alternative<DeviceResponse>(result));
         programServices().app()->replace(Routes::Home {});
@@ -126,7 +137,7 @@ protected:
         for (int id = 1; id <= count(); ++id)
             playlists.append(QByteArray(R"({"id":%1,"name":"List %1","url":"http://127.0.0.1:9/%1.m3u"})")
                                  .replace("%1", QByteArray::number(id)));
-        programPortal().serve(QStringLiteral("/api/app/device"),
+        portal().serve(QStringLiteral("/api/app/device"),
             LoopbackResponse::json(R"({"mac":"00:1a:79:12:34:56","device_key":"905512","playlists":[)"
                 + playlists.join(',') + "]}"));
         const DeviceResult result = runTask(programServices().app()->refreshDevice());

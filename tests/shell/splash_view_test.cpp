@@ -23,11 +23,13 @@ QRectF sceneRect(QQuickItem *item)
 // A refusal of any length shows between the brand and the version line, Retry inside the window.
 TEST(SplashView, AHugeMessageLeavesTheBrandAndRetryInPlace)
 {
+    LoopbackServer portal;
     const QByteArray message = QByteArray("blocked ").repeated(64 * 1024);
-    programPortal().serve(QStringLiteral("/api/app/device"),
+    portal.serve(QStringLiteral("/api/app/device"),
         LoopbackResponse::json(R"({"error":{"message":")" + message + R"("}})", 403));
+    qputenv("ZELFOR_SERVER", portal.baseUrl().toUtf8());
     setActiveLanguage(QStringLiteral("en"));
-    programServices().app()->replace(Routes::Splash {});
+    freshProgramServices().app()->replace(Routes::Splash {});
     AppWindow shown;
     ASSERT_TRUE(shown.problems().isEmpty()) << qPrintable(shown.problems().join('\n'));
     QQuickWindow *window = shown.window();
@@ -54,15 +56,15 @@ TEST(SplashView, AHugeMessageLeavesTheBrandAndRetryInPlace)
 // The splash stays up 0.9 s of real time after each exchange.
 TEST(SplashView, ShowsTheRefusalThenRetriesIntoTheRootRoute)
 {
-    LoopbackServer &portal = programPortal();
-    portal.clearLog();
+    LoopbackServer portal;
     portal.serveSequence(QStringLiteral("/api/app/device"),
         { LoopbackResponse::json(R"({"error":{"message":"Device blocked"}})", 403),
             LoopbackResponse::json(R"({"mac":"02:00:00:00:00:01","device_key":"K",
                                "playlists":[{"id":5,"name":"One","url":"http://127.0.0.1:9/a.m3u"}]})") });
+    qputenv("ZELFOR_SERVER", portal.baseUrl().toUtf8());
     setActiveLanguage(QStringLiteral("en"));
 
-    programServices().app()->replace(Routes::Splash {});
+    freshProgramServices().app()->replace(Routes::Splash {});
     QQmlEngine engine;
     ShownScreen shown = showTopScreen(engine, { { "width", 1360 }, { "height", 840 } });
     ASSERT_TRUE(shown.view.problems.isEmpty()) << qPrintable(shown.view.problems.join('\n'));
