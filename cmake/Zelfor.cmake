@@ -34,12 +34,17 @@ function(zelfor_add_library target folder)
   endif()
 endfunction()
 
-# One GoogleTest executable per *_test.cpp file of a test folder; each case may run for
-# TIMEOUT seconds (120 unless given).
+# One GoogleTest executable per *_test.cpp file of a test folder; each case is a test of its
+# own that may run for TIMEOUT seconds (120 unless given). The programs named in ONE_PROCESS,
+# whose cases each pay a long start-up, run whole as one test within PROCESS_TIMEOUT seconds
+# (300 unless given).
 function(zelfor_add_tests folder)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESS_TIMEOUT" "LINKS;ONE_PROCESS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  if(NOT ARG_PROCESS_TIMEOUT)
+    set(ARG_PROCESS_TIMEOUT 300)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${folder}/*_test.cpp)
   foreach(test_source ${tests})
@@ -47,6 +52,11 @@ function(zelfor_add_tests folder)
     add_executable(${name} ${test_source})
     target_link_libraries(${name} PRIVATE zelfor_testsupport ${ARG_LINKS})
     zelfor_warnings(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(name IN_LIST ARG_ONE_PROCESS)
+      add_test(NAME ${name} COMMAND ${name})
+      set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_PROCESS_TIMEOUT})
+    else()
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
   endforeach()
 endfunction()

@@ -5,12 +5,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -295,6 +300,49 @@ TEST_F(DefaultsTest, WritesFromSeveralThreadsAreAllKept)
     for (int t = 0; t < 4; ++t) {
         for (int i = 0; i < 25; ++i)
             EXPECT_EQ(reopened.integer(u"k%1_%2"_qs.arg(t).arg(i)), t * 100 + i);
+    }
+}
+
+// A writer killed at any moment leaves a file that reads whole, each key holding the value it
+// had or the one being written.
+TEST_F(DefaultsTest, AKilledWriterLeavesEveryKeyOldOrNew)
+{
+    const QString filler(4096, u'x'); // long enough for a kill to land inside a write
+    QHash<QString, QString> held;
+    Defaults seeded(path());
+    for (int key = 0; key < 8; ++key) {
+        held.insert(u"k%1"_qs.arg(key), u"0"_qs);
+        seeded.set(u"k%1"_qs.arg(key), u"0"_qs);
+    }
+    for (int round = 1; round <= 50; ++round) {
+        const QString written = QString::number(round) + filler;
+        int wrote[2];
+        ASSERT_EQ(pipe(wrote), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            Defaults store(path());
+            for (;;) {
+                for (const QString &key : held.keys()) {
+                    store.set(key, written);
+                    (void)!write(wrote[1], "w", 1);
+                }
+            }
+        }
+        close(wrote[1]);
+        char byte;
+        for (int n = QRandomGenerator::global()->bounded(1, 2 * int(held.size())); n > 0; --n)
+            ASSERT_EQ(read(wrote[0], &byte, 1), 1);
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        close(wrote[0]);
+        Defaults reopened(path());
+        ASSERT_TRUE(reopened.corruptBackupPath().isEmpty()) << "salvaged after round " << round;
+        for (auto it = held.begin(); it != held.end(); ++it) {
+            const QString now = reopened.text(it.key()).value_or(QString());
+            ASSERT_TRUE(now == written || now == *it) << round;
+            *it = now;
+        }
     }
 }
 

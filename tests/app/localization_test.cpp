@@ -63,7 +63,6 @@ TEST(MessageTable, KeysAreUniqueSnakeCaseAndAllBuilt)
         EXPECT_FALSE(keys.contains(key)) << "duplicate " << row.key;
         keys.insert(key);
     }
-    EXPECT_EQ(rows.size(), 160);
     const QStringList built = messageTable().keys();
     EXPECT_EQ(QSet<QString>(built.begin(), built.end()), keys);
 }

@@ -66,7 +66,7 @@ TEST_F(HomeScreenTest, CountsEveryTypeAndKeepsTheProviderExpiry)
 struct LoaderCase {
     const char *name;
     QStringList failing; // provider actions answering 500
-    bool refused; // the login is refused
+    const char *login; // the login's answer; nullptr: the account is good
     QList<bool> counted; // live, movie, series
     QString banner; // "": none, "first": the first failure's message, else a message key
     bool restAsked; // movies and series were asked for
@@ -80,8 +80,8 @@ TEST_P(CountsLoader, ShowsFailuresOnlyWhenNothingLoaded)
     const LoaderCase &c = GetParam();
     for (const QString &action : c.failing)
         provider.answer(action, LoopbackResponse::withStatus(500));
-    if (c.refused)
-        provider.answerFixture(XtreamProvider::kLogin, u"refused.json"_qs);
+    if (c.login)
+        provider.answer(XtreamProvider::kLogin, LoopbackResponse::json(c.login));
     QString firstError;
     if (c.banner == u"first") {
         Catalog own { &fixture.http.http(), &catalogClock, [] { return u"-"_qs; } };
@@ -91,6 +91,8 @@ TEST_P(CountsLoader, ShowsFailuresOnlyWhenNothingLoaded)
     provider.server().clearLog();
     open(device());
     ASSERT_TRUE(waitLoaded());
+    // One login serves every type; a refused or expired account ends the loading.
+    EXPECT_EQ(provider.requestCount(XtreamProvider::kLogin), 1);
     const QStringList texts = counts();
     const char *keys[] = { "count_channels", "count_movies", "count_series" };
     for (int i = 0; i < 3; ++i)
@@ -103,9 +105,13 @@ TEST_P(CountsLoader, ShowsFailuresOnlyWhenNothingLoaded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountsLoader,
-    ::testing::Values(LoaderCase { "moviesFail", { kVod }, false, { true, false, true }, {}, true },
-        LoaderCase { "allFail", { kLive, kVod, kSeries }, false, { false, false, false }, u"first"_qs, true },
-        LoaderCase { "authRefused", {}, true, { false, false, false }, u"err_xtream_auth"_qs, false }),
+    ::testing::Values(LoaderCase { "moviesFail", { kVod }, nullptr, { true, false, true }, {}, true },
+        LoaderCase {
+            "allFail", { kLive, kVod, kSeries }, nullptr, { false, false, false }, u"first"_qs, true },
+        LoaderCase { "authRefused", {}, R"({"user_info":{"auth":0}})", { false, false, false },
+            u"err_xtream_auth"_qs, false },
+        LoaderCase { "expired", {}, R"({"user_info":{"auth":1,"status":"Expired"}})", { false, false, false },
+            u"err_xtream_expired"_qs, false }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HomeScreenTest, RetryForcesOnlyTheLiveSection)

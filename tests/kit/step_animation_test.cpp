@@ -14,18 +14,22 @@ Q_IMPORT_QML_PLUGIN(Zelfor_AppPlugin)
 
 namespace {
 
-struct PulsePoint {
-    qint64 ms;
-    qreal opacity;
-};
-
-// 0.9 s up, 0.9 s down, eased in and out.
+// 0.9 s up from the low opacity, 0.9 s down the same way, eased in and out.
 TEST(LivePulse, FadesUpAndDownInNineTenthsOfASecondEach)
 {
-    const PulsePoint points[] = { { 0, 0.35 }, { 225, 0.43125 }, { 450, 0.675 }, { 900, 1 }, { 1350, 0.675 },
-        { 1800, 0.35 }, { 2700, 1 } };
-    for (const PulsePoint &point : points)
-        EXPECT_NEAR(LivePulse::opacityAt(point.ms), point.opacity, 1e-9) << point.ms;
+    EXPECT_DOUBLE_EQ(LivePulse::opacityAt(0), LivePulse::kLow);
+    EXPECT_DOUBLE_EQ(LivePulse::opacityAt(900), 1);
+    EXPECT_DOUBLE_EQ(LivePulse::opacityAt(1800), LivePulse::kLow);
+    EXPECT_DOUBLE_EQ(LivePulse::opacityAt(2700), 1);
+    for (qint64 ms = 1; ms < 900; ++ms) {
+        ASSERT_GT(LivePulse::opacityAt(ms), LivePulse::opacityAt(ms - 1)) << ms;
+        ASSERT_DOUBLE_EQ(LivePulse::opacityAt(900 + ms), LivePulse::opacityAt(900 - ms)) << ms;
+    }
+    // Slow at either end, fastest in the middle.
+    const auto rise
+        = [](qint64 from) { return LivePulse::opacityAt(from + 100) - LivePulse::opacityAt(from); };
+    EXPECT_LT(rise(0), rise(400));
+    EXPECT_LT(rise(800), rise(400));
 }
 
 struct TurnPoint {

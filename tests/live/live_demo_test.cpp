@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVideoSink>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -60,8 +61,17 @@ protected:
         ASSERT_TRUE(load.problems.isEmpty()) << qPrintable(load.problems.join('\n'));
         window = qobject_cast<QQuickWindow *>(load.object.get());
         ASSERT_TRUE(window);
-        window->resize(1280, 800);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(resizeTo({ 1280, 800 }));
+    }
+
+    // The window at that size and its layout following it: the window's own size changes at
+    // once, its content's only once the resize event is handled.
+    bool resizeTo(QSize size)
+    {
+        window->resize(size);
+        return QTest::qWaitFor([&] { return window->contentItem()->size() == size; })
+            && QQuickTest::qWaitForPolish(window);
     }
 
     void TearDown() override
@@ -184,8 +194,8 @@ TEST_F(LiveDemoTest, ACatchUpProgrammeOfTheArchivePlays)
 // channel list its least width.
 TEST_F(LiveDemoTest, TheSmallestWindowHoldsTheColumns)
 {
-    window->resize(WindowSize::kMinimum);
     ASSERT_TRUE(liveLoaded());
+    ASSERT_TRUE(resizeTo(WindowSize::kMinimum));
     QQuickItem *preview = nullptr;
     QQuickItem *channels = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -198,7 +208,7 @@ TEST_F(LiveDemoTest, TheSmallestWindowHoldsTheColumns)
             if (items[at]->objectName() == "channelColumn" && items[at]->isVisible())
                 channels = items[at];
         }
-        return preview && channels && window->width() == WindowSize::kMinimum.width();
+        return preview && channels;
         },
         10000));
     EXPECT_LE(preview->mapToScene(QPointF(preview->width(), 0)).x(), window->width() - 28);
@@ -227,8 +237,8 @@ TEST_F(LiveDemoTest, ScreensInArabic)
 TEST_F(LiveDemoTest, EachFilterKeyShowsTheListedChannelsFromTheTop)
 {
     // A low window, so that the list still scrolls once filtered.
-    window->resize(1280, 560);
     ASSERT_TRUE(liveLoaded());
+    ASSERT_TRUE(resizeTo({ 1280, 560 }));
     LiveScreenModel *live = liveScreen();
     press(Key::Kind::down);
     press(Key::Kind::end);
@@ -284,7 +294,7 @@ TEST_F(LiveDemoTest, ChannelMenuOwnsTheKeysWhileOpen)
             if (item->objectName() == "channelRow" && item->property("index").toInt() == 1
                 && item->isVisible())
                 row = item;
-        return row != nullptr;
+        return row && window->contentItem()->contains(centreOf(row));
     }));
     QQuickItem *favorite = nullptr;
     const auto openMenu = [&] {

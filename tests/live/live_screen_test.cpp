@@ -15,10 +15,10 @@ class LiveScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(rig.loaded()); }
 
-    int rowWithCatchup() const
+    int rowWhereCatchup(bool archived) const
     {
         for (int row = 0; row < rig.lists().count(); ++row) {
-            if (rig.lists().channelAt(row)->catchup)
+            if (rig.lists().channelAt(row)->catchup.has_value() == archived)
                 return row;
         }
         return -1;
@@ -208,7 +208,15 @@ TEST_F(LiveScreenTest, ComingBackTakesOverTheChannelZappedToInThePlayer)
 
 TEST_F(LiveScreenTest, CatchUpStopsThePreviewAndComingBackPlaysItAgain)
 {
-    const int row = rowWithCatchup();
+    // Without an archive the key is taken and the preview plays on.
+    const int plain = rowWhereCatchup(false);
+    ASSERT_GE(plain, 0);
+    screen.clickChannel(plain);
+    EXPECT_TRUE(press(screen, "c"));
+    EXPECT_EQ(rig.route(), "live");
+    EXPECT_EQ(rig.engine.engine->itemKey(), rig.keyAt(plain));
+
+    const int row = rowWhereCatchup(true);
     ASSERT_GE(row, 0);
     screen.clickChannel(row);
     EXPECT_TRUE(press(screen, "c"));
@@ -216,7 +224,7 @@ TEST_F(LiveScreenTest, CatchUpStopsThePreviewAndComingBackPlaysItAgain)
     EXPECT_FALSE(rig.engine.engine->hasItem());
     rig.app.state->pop();
     EXPECT_EQ(rig.engine.engine->itemKey(), rig.keyAt(row));
-    EXPECT_EQ(rig.loads(), 2);
+    EXPECT_EQ(rig.loads(), 3);
 }
 
 // A screen made ahead and dropped unopened leaves the channel playing; the opened one ends it

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QtConcurrent>
 #include <gst/gst.h>
@@ -92,9 +93,13 @@ TEST_F(AppStartTest, WorkerThreadsShareTwoHeaps)
 
 TEST_F(AppStartTest, EndingTheProcessLetsADiskWriteInFlightFinish)
 {
-    // A name both processes know: the case runs again in the child, which makes its own folders.
-    const QString path = QDir::temp().filePath(QStringLiteral("zelfor-end-process-write"));
-    QFile::remove(path);
+    // The case runs again in the child, which finds the parent's file by the name in its environment.
+    QTemporaryFile written;
+    if (qEnvironmentVariableIsEmpty("ZELFOR_END_WRITE")) {
+        ASSERT_TRUE(written.open());
+        qputenv("ZELFOR_END_WRITE", QFile::encodeName(written.fileName()));
+    }
+    const QString path = qEnvironmentVariable("ZELFOR_END_WRITE");
     EXPECT_EXIT(
         {
             QThreadPool::globalInstance()->start([path] {
@@ -107,10 +112,8 @@ TEST_F(AppStartTest, EndingTheProcessLetsADiskWriteInFlightFinish)
             endProcess(7, services);
         },
         ::testing::ExitedWithCode(7), "");
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    qunsetenv("ZELFOR_END_WRITE");
     EXPECT_EQ(written.readAll(), "kept");
-    written.remove();
 }
 
 bool allPixelsAre(const QImage &image, QColor colour)

@@ -29,7 +29,7 @@ TEST(SplashView, AHugeMessageLeavesTheBrandAndRetryInPlace)
         LoopbackResponse::json(R"({"error":{"message":")" + message + R"("}})", 403));
     qputenv("ZELFOR_SERVER", portal.baseUrl().toUtf8());
     setActiveLanguage(QStringLiteral("en"));
-    programServices().app()->replace(Routes::Splash {});
+    freshProgramServices().app()->replace(Routes::Splash {});
     AppWindow shown;
     ASSERT_TRUE(shown.problems().isEmpty()) << qPrintable(shown.problems().join('\n'));
     QQuickWindow *window = shown.window();
@@ -64,7 +64,7 @@ TEST(SplashView, ShowsTheRefusalThenRetriesIntoTheRootRoute)
     qputenv("ZELFOR_SERVER", portal.baseUrl().toUtf8());
     setActiveLanguage(QStringLiteral("en"));
 
-    programServices().app()->replace(Routes::Splash {});
+    freshProgramServices().app()->replace(Routes::Splash {});
     QQmlEngine engine;
     ShownScreen shown = showTopScreen(engine, { { "width", 1360 }, { "height", 840 } });
     ASSERT_TRUE(shown.view.problems.isEmpty()) << qPrintable(shown.view.problems.join('\n'));

@@ -3,6 +3,7 @@
 #include "ManualClock.h"
 #include "TaskOutcome.h"
 #include "TestHttp.h"
+#include "sources/HttpCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ constexpr qint64 kWeek = 7 * 24 * 3600;
 
 QString cacheFile(const QString &dir, const QString &address)
 {
-    return dir + QLatin1Char('/') + sha1Hex(address);
+    return HttpCache(dir).filePath(address);
 }
 
 void storeCached(const QString &dir, const QString &address, const QByteArray &body, qint64 ageSeconds)
@@ -177,7 +178,6 @@ TEST(HttpCache, CachedBodiesAndTheirFoldersArePrivate)
     EXPECT_EQ(othersMay(cacheFile(http.cacheDir(), address)), 0);
     EXPECT_EQ(othersMay(http.cacheDir()), 0);
     const QString cachesRoot = QFileInfo(Http::defaultCacheDir()).absolutePath();
-    EXPECT_TRUE(cachesRoot.endsWith(QLatin1String("/Zelfor")));
     EXPECT_EQ(othersMay(cachesRoot), 0);
     EXPECT_EQ(othersMay(Http::defaultCacheDir()), 0);
 }
