@@ -14,6 +14,13 @@ const QStringList kEntryNames { QStringLiteral("*.d") };
 ImageDiskCache::ImageDiskCache(const QString &dir, qint64 budget, QObject *parent)
     : QNetworkDiskCache(parent)
 {
+    connect(&m_trim, &QFutureWatcher<qint64>::finished, this, [this] {
+        m_size = m_trim.result() + m_insertedWhileTrimming;
+        m_measured = true;
+        m_trimming = false;
+        // Pictures stored meanwhile passed the budget again.
+        trimWhenDue();
+    });
     setCacheDirectory(dir);
     setMaximumCacheSize(budget);
 }
@@ -57,12 +64,6 @@ void ImageDiskCache::startTrim()
     m_trimming = true;
     m_insertedWhileTrimming = 0;
     // Down to nine tenths, so that the next trim waits for a tenth of the budget.
-    QtConcurrent::run(trimFolder, cacheDirectory(), maximumCacheSize() / 10 * 9, kEntryNames)
-        .then(this, [this](qint64 left) {
-            m_size = left + m_insertedWhileTrimming;
-            m_measured = true;
-            m_trimming = false;
-            // Pictures stored meanwhile passed the budget again.
-            trimWhenDue();
-        });
+    m_trim.setFuture(
+        QtConcurrent::run(trimFolder, cacheDirectory(), maximumCacheSize() / 10 * 9, kEntryNames));
 }

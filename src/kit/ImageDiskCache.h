@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QNetworkDiskCache>
 
 // Qt's disk cache for pictures, whose folder is measured and trimmed to its budget on a
@@ -22,6 +23,8 @@ private:
     void trimWhenDue();
     void startTrim();
 
+    // Ends with the cache, so that a trim that finishes after it reports to nobody.
+    QFutureWatcher<qint64> m_trim;
     qint64 m_size = 0;
     qint64 m_insertedWhileTrimming = 0;
     bool m_measured = false;
