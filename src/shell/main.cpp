@@ -1,4 +1,5 @@
 #include "AppStart.h"
+#include "AllQmlModules.h"
 #include "Services.h"
 #include "app/AppState.h"
 #include "app/SingleInstance.h"
@@ -6,19 +7,10 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
-
-Q_IMPORT_QML_PLUGIN(Zelfor_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_VodPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_LivePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_ShellPlugin)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "shell/AllQmlModules.h"
 #include "../kit/KitTestSupport.h"
 #include "kit/Theme.h"
 #include "shell/AppStart.h"
@@ -14,7 +15,6 @@
 #include <QtConcurrent>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
-#include <QtQml/qqmlextensionplugin.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -23,14 +23,6 @@
 #include <cstdlib>
 #include <thread>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(Zelfor_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_VodPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_LivePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_ShellPlugin)
 
 namespace {
 

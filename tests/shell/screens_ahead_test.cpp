@@ -1,3 +1,4 @@
+#include "shell/AllQmlModules.h"
 #include "../kit/KitTestSupport.h"
 #include "AppWindow.h"
 #include "DevPortal.h"
@@ -17,18 +18,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Zelfor_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_VodPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_LivePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_ShellPlugin)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "shell/AllQmlModules.h"
 #include "shell/AppStart.h"
 #include "shell/Services.h"
 #include "shell/FrameFit.h"
@@ -8,19 +9,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-Q_IMPORT_QML_PLUGIN(Zelfor_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_VodPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_LivePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_ShellPlugin)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "shell/AllQmlModules.h"
 #include "ProgramServices.h"
 #include "WalkRig.h"
 #include "app/ChoiceDialog.h"
@@ -15,15 +16,6 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Zelfor_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_VodPlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_LivePlugin)
-Q_IMPORT_QML_PLUGIN(Zelfor_ShellPlugin)
 
 namespace {
 
