@@ -1,6 +1,7 @@
 #include "GeneratedMedia.h"
 #include "HostileAnswers.h"
 #include "HostileCost.h"
+#include "PeakMemory.h"
 #include "HostileMedia.h"
 #include "LiveFailures.h"
 #include "LoopbackServer.h"
@@ -97,6 +98,8 @@ protected:
 // A live item fails each reload the same way before its message, each time within the bounds.
 TEST_P(ManifestBounds, EndWithinTheBounds)
 {
+    if (!PeakMemory::measurable())
+        GTEST_SKIP() << "the sanitizers' allocators keep freed memory and slow the bounded work many times";
     const Hostile &row = GetParam();
     row.serve(Served { server, media.server.url(QStringLiteral("/clip.ts")) });
     auto gst = std::make_unique<GstPlatformPlayer>(GstPlatformPlayer::Audio::silent);

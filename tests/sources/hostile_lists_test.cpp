@@ -348,6 +348,8 @@ protected:
 
 TEST_P(HostileLists, CostBoundedMemoryAndNeverBlockTheMainThread)
 {
+    if (!PeakMemory::measurable())
+        GTEST_SKIP() << "the sanitizers' allocators keep freed memory and slow the bounded work many times";
     const HostileRow &row = GetParam();
     PeakMemory::reset();
     const qint64 baseline = PeakMemory::bytes();
@@ -368,9 +370,8 @@ TEST_P(HostileLists, CostBoundedMemoryAndNeverBlockTheMainThread)
         EXPECT_EQ(outcome.errorAs<AppError>(), AppError::tooLarge());
     }
     EXPECT_LE(stall.longestBlock(), kLongestUiBlock);
-    if (PeakMemory::measurable())
-        EXPECT_LT(PeakMemory::bytes() - baseline, row.memoryBound)
-            << (PeakMemory::bytes() - baseline) / kMiB << " MiB";
+    EXPECT_LT(PeakMemory::bytes() - baseline, row.memoryBound)
+        << (PeakMemory::bytes() - baseline) / kMiB << " MiB";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileLists, ::testing::ValuesIn(kRows),
